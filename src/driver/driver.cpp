@@ -1,0 +1,142 @@
+#include "driver/driver.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "driver/log.h"
+#include "driver/options.h"
+#include "driver/registry.h"
+
+namespace {
+
+struct RunTotals {
+  int successes = 0;
+  int failures = 0;
+  std::string failed_list;
+};
+
+void print_help(const std::string& program_path) {
+  const std::string program = std::filesystem::path(program_path).filename().string();
+  log_printf("Usage: %s [args]\r\n", program.empty() ? program_path.c_str() : program.c_str());
+  log_printf("    -tc <specific tc offset>\r\n");
+  log_printf("    -template <template path>\r\n");
+  log_printf("    -bin <bin path>\r\n");
+  log_printf("    -output <output txt path>\r\n");
+  log_printf("    -all | -file <specific file prefix>\r\n");
+}
+
+void create_output_dir(const std::string& dir) {
+  std::error_code error;
+  if (std::filesystem::is_directory(dir, error)) return;
+  std::filesystem::create_directories(dir, error);
+  if (!std::filesystem::is_directory(dir, error)) {
+    log_printf("cannot create output directory %s\r\n", dir.c_str());
+  }
+}
+
+void mark_failed(RunTotals& totals, const ModuleEntry& entry) {
+  totals.failed_list.append(entry.name);
+  totals.failed_list += "\r\n";
+  LOG_ERROR_LOCATION();
+  log_printf("****************failed****************\r\n");
+}
+
+// Runs module i from the phase after its phase reached up to 5; true when no phase failed.
+bool run_module(int index, RunTotals& totals) {
+  ModuleEntry& entry = module_entry(index);
+  const int label = static_cast<int>(entry.name.size());
+  log_printf("****************[%d]****************\r\n", index);
+  log_printf("****************%.*s****************\r\n", label, entry.name.data());
+  bool succeeded = true;
+  if (entry.phase1_failed) {
+    // Its phase 1 already failed as another module's dependency: the table was never
+    // converted, so the module cannot count as a success.
+    mark_failed(totals, entry);
+    succeeded = false;
+  } else {
+    for (int32_t phase = entry.phase_reached + 1; phase <= 5; ++phase) {
+      log_printf("****************phase %d****************\r\n", phase);
+      entry.phase_reached = phase;
+      if (call_module_phase(index, phase) == 1) {
+        log_printf("****************success****************\r\n");
+      } else {
+        mark_failed(totals, entry);
+        succeeded = false;
+        break;
+      }
+    }
+  }
+  log_printf("****************%.*s****************\r\n\r\n\r\n", label, entry.name.data());
+  return succeeded;
+}
+
+void print_summary(const RunTotals& totals) {
+  if (totals.failures > 0) {
+    LOG_ERROR_LOCATION();
+    log_printf("finished" TXT_FULL_STOPS "total %d" TXT_FULL_STOPS "success %d" TXT_FULL_STOPS "failed %d!\r\n",
+               kModuleCount, totals.successes, totals.failures);
+    LOG_ERROR_LOCATION();
+    log_printf("Failed list:\r\n%s\r\n", totals.failed_list.c_str());
+  } else {
+    log_printf("finished" TXT_FULL_STOPS "total %d" TXT_FULL_STOPS "success %d!\r\n", kModuleCount,
+               totals.successes);
+  }
+}
+
+void finish_and_wait() {
+  log_close();
+  std::fflush(stdout);
+  std::getchar();
+  std::getchar();
+}
+
+}  // namespace
+
+int run_program(const std::string& program_path, const std::vector<std::string>& args) {
+  const Options options = parse_options(args);
+  if (options.help) {
+    print_help(program_path);
+    std::fflush(stdout);
+    std::getchar();
+    return 0;
+  }
+  log_open("output.txt");
+  log_printf("    tc offset %u\r\n", static_cast<uint32_t>(options.tc));
+  set_tc_offset(options.tc);
+  log_printf("set tc to %d\r\n", options.tc);
+  log_printf("Args:\r\n");
+  log_printf("    template path %s\r\n", options.dirs.template_dir.c_str());
+  log_printf("    bin path %s\r\n", options.dirs.bin_dir.c_str());
+  log_printf("    output path %s\r\n", options.dirs.output_dir.c_str());
+  if (options.all) {
+    log_printf("    all module\r\n");
+  } else {
+    log_printf("    module %s\r\n", options.file_value.c_str());
+  }
+  log_printf("confirm start?(y/n)");
+  std::fflush(stdout);
+  const int answer = std::getchar();
+  if (answer != 'y' && answer != 'Y') {
+    finish_and_wait();
+    return 0;
+  }
+
+  create_output_dir(options.dirs.output_dir);
+  set_run_dirs(options.dirs);
+  fill_registry();
+
+  RunTotals totals;
+  for (int index = 0; index < kModuleCount; ++index) {
+    if (!options.all && index != options.selected) continue;
+    if (run_module(index, totals)) {
+      ++totals.successes;
+    } else {
+      ++totals.failures;
+    }
+  }
+  print_summary(totals);
+  log_printf("press RETURN to exit!\r\n");
+  finish_and_wait();
+  return totals.failures > 0 ? 1 : 0;
+}

@@ -1,0 +1,27 @@
+// The run log: every console line of the program goes through log_printf, which writes the
+// text to standard output and appends the same bytes to output.txt while the log is open.
+#pragma once
+
+#include <string>
+
+#if defined(__GNUC__)
+#define TXT_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define TXT_PRINTF_FORMAT(fmt, args)
+#endif
+
+// Formats printf-style and writes the text to the console and the log file. Messages of any
+// length are written whole. Returns the number of characters formatted; an absent format
+// writes nothing and returns 0.
+int log_printf(const char* format, ...) TXT_PRINTF_FORMAT(1, 2);
+
+// Opens (creating or truncating) the log file; a failure leaves the log on the console only.
+void log_open(const std::string& path);
+void log_close();
+
+// The GB2312 full stop, written three times between the parts of every summary line.
+#define TXT_FULL_STOPS "\xA1\xA3\xA1\xA3\xA1\xA3"
+
+// The first half of every error report: where in the program it was raised. Source paths are
+// recorded relative to the source tree by the build.
+#define LOG_ERROR_LOCATION() log_printf("[error]: %s-%u\r\n\t", __FILE__, static_cast<unsigned>(__LINE__))

@@ -1,0 +1,117 @@
+#include "driver/registry.h"
+
+#include <map>
+
+#include "driver/log.h"
+
+const std::array<std::string_view, kModuleCount> kModuleNames = {
+    "arena",          "armor",          "armtype",          "automagic",     "automap",
+    "belts",          "bodylocs",       "books",            "charstats",     "chartemplate",
+    "colors",         "compcode",       "composit",         "cubemain",      "difficultylevels",
+    "elemtypes",      "events",         "experience",       "gamble",        "gems",
+    "hiredesc",       "hireling",       "hitclass",         "inventory",     "itemratio",
+    "itemstatcost",   "itemtypes",      "levels",           "lowqualityitems", "lvlmaze",
+    "lvlprest",       "lvlsub",         "lvltypes",         "lvlwarp",       "magicprefix",
+    "magicsuffix",    "misc",           "misscalc",         "missiles",      "monai",
+    "monequip",       "monitempercent", "monlvl",           "monmode",       "monplace",
+    "monpreset",      "monprop",        "monseq",           "monsounds",     "monstats",
+    "monstats2",      "montype",        "monumod",          "npc",           "objects",
+    "objgroup",       "objmode",        "objtype",          "overlay",       "pettype",
+    "playerclass",    "plrmode",        "plrtype",          "properties",    "qualityitems",
+    "rareprefix",     "raresuffix",     "runes",            "setitems",      "sets",
+    "shrines",        "skillcalc",      "skilldesc",        "skills",        "sounds",
+    "states",         "storepage",      "string",           "superuniques",  "treasureclassex",
+    "uniqueappellation", "uniqueitems", "uniqueprefix",     "uniquesuffix",  "uniquetitle",
+    "weapons",
+};
+
+namespace {
+
+std::map<std::string, ModuleHandler, std::less<>>& registered_handlers() {
+  static std::map<std::string, ModuleHandler, std::less<>> handlers;
+  return handlers;
+}
+
+std::array<ModuleEntry, kModuleCount> g_registry;
+RunDirs g_dirs;
+int32_t g_tc_offset = 0;
+
+}  // namespace
+
+bool register_module(std::string_view name, ModuleHandler handler) {
+  registered_handlers()[std::string(name)] = handler;
+  return true;
+}
+
+std::string unknown_registered_modules() {
+  std::string unknown;
+  for (const auto& [name, handler] : registered_handlers()) {
+    if (module_index(name) == kModuleCount) unknown += name + " ";
+  }
+  return unknown;
+}
+
+void fill_registry() {
+  const auto& handlers = registered_handlers();
+  for (int i = 0; i < kModuleCount; ++i) {
+    ModuleEntry& entry = g_registry[static_cast<size_t>(i)];
+    entry = ModuleEntry{};
+    entry.name = kModuleNames[static_cast<size_t>(i)];
+    if (auto found = handlers.find(entry.name); found != handlers.end()) entry.handler = found->second;
+  }
+}
+
+ModuleEntry& module_entry(int index) { return g_registry.at(static_cast<size_t>(index)); }
+
+int module_index(std::string_view name) {
+  for (int i = 0; i < kModuleCount; ++i) {
+    if (kModuleNames[static_cast<size_t>(i)] == name) return i;
+  }
+  return kModuleCount;
+}
+
+int32_t phase_reached(int index) { return module_entry(index).phase_reached; }
+void set_phase_reached(int index, int32_t phase) { module_entry(index).phase_reached = phase; }
+
+void set_run_dirs(const RunDirs& dirs) { g_dirs = dirs; }
+const RunDirs& run_dirs() { return g_dirs; }
+
+int32_t tc_offset() { return g_tc_offset; }
+void set_tc_offset(int32_t value) { g_tc_offset = value; }
+
+int call_module_phase(int index, int phase) {
+  ModuleEntry& entry = module_entry(index);
+  int result = 0;
+  if (entry.handler == nullptr) {
+    LOG_ERROR_LOCATION();
+    log_printf("module %.*s is not available in this build\r\n", static_cast<int>(entry.name.size()),
+               entry.name.data());
+  } else {
+    result = entry.handler(g_dirs, phase);
+  }
+  if (phase == 1 && result == 0) entry.phase1_failed = true;
+  return result;
+}
+
+void run_dependency(std::string_view name) {
+  const int index = module_index(name);
+  if (index == kModuleCount) {
+    LOG_ERROR_LOCATION();
+    log_printf("unknown dependency %.*s\r\n", static_cast<int>(name.size()), name.data());
+    return;
+  }
+  ModuleEntry& entry = module_entry(index);
+  const int label = static_cast<int>(entry.name.size());
+  log_printf("\r\n#############depend %.*s#############\r\n", label, entry.name.data());
+  for (int32_t phase = entry.phase_reached + 1; phase <= 1; ++phase) {
+    log_printf("################phase %d################\r\n", phase);
+    entry.phase_reached = phase;
+    if (call_module_phase(index, phase) == 1) {
+      log_printf("################success################\r\n");
+    } else {
+      log_printf("################failed################\r\n");
+      break;
+    }
+  }
+  log_printf("################%.*s################\r\n\r\n", label, entry.name.data());
+}

@@ -1,0 +1,60 @@
+// The module registry: the 86 table modules in their fixed order, each with its handler and
+// the last phase started for it, plus the run-wide state every module may read (the three run
+// directories and the tc offset) and run_dependency, through which a module makes sure that
+// another one has run its phase 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct RunDirs {
+  std::string template_dir;
+  std::string bin_dir;
+  std::string output_dir;
+};
+
+// A module's entry function: called once per phase (1 to 5); 1 for success, 0 for failure.
+// A handler returns 1 for every phase in which it has nothing to do.
+using ModuleHandler = int (*)(const RunDirs& dirs, int phase);
+
+struct ModuleEntry {
+  std::string_view name;
+  ModuleHandler handler = nullptr;  // absent: the module is not part of this build
+  int32_t phase_reached = 0;        // last phase started, 0 before the module has run
+  bool phase1_failed = false;       // its phase 1 returned 0 (in the walk or as a dependency)
+};
+
+constexpr int kModuleCount = 86;
+extern const std::array<std::string_view, kModuleCount> kModuleNames;
+
+// Called (through REGISTER_MODULE) by every table module's source file before main runs.
+bool register_module(std::string_view name, ModuleHandler handler);
+#define REGISTER_MODULE(module, handler) \
+  [[maybe_unused]] static const bool txt_module_registered_##module = register_module(#module, handler)
+
+// Names registered by the linked modules that are not in the registry (a build fault).
+std::string unknown_registered_modules();
+
+// Fills the registry: names in order, the registered handlers, every phase reached 0.
+void fill_registry();
+ModuleEntry& module_entry(int index);
+// Registry index of a module name (exact, case-sensitive); kModuleCount for "all" or unknown.
+int module_index(std::string_view name);
+
+int32_t phase_reached(int index);
+void set_phase_reached(int index, int32_t phase);
+
+void set_run_dirs(const RunDirs& dirs);
+const RunDirs& run_dirs();
+
+int32_t tc_offset();
+void set_tc_offset(int32_t value);
+
+// Calls a module's handler for one phase; a module that is not built fails with a message.
+int call_module_phase(int index, int phase);
+
+// Runs phase 1 of the named module unless any phase of it has started already. The outcome is
+// not passed on: a failed dependency does not fail the module that asked for it.
+void run_dependency(std::string_view name);

@@ -1,0 +1,375 @@
+#include "engine/global.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "driver/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b";
+
+// One header column with the descriptor that serves it, found once per table.
+struct HeaderColumn {
+  std::string_view text;
+  const ColumnDescriptor* descriptor;
+};
+
+std::optional<std::string> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return content;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::exists(b, error) && fs::equivalent(a, b, error);
+}
+
+void report_file_error(const char* message, const fs::path& path) {
+  LOG_ERROR_LOCATION();
+  log_printf("%s", message);
+  log_printf("\t%s\r\n", path.string().c_str());
+}
+
+// Walks the header cells of the header line (ended by its first "\r"), calling visit on each.
+// Returns false when a cell is followed by neither a tab nor a "\r".
+template <typename Visit>
+bool for_each_header_cell(std::string_view header, Visit visit, size_t* bad_cell = nullptr) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = header.find_first_of("\t\r", start);
+    if (end == std::string_view::npos) {
+      if (bad_cell != nullptr) *bad_cell = start;
+      return false;
+    }
+    visit(header.substr(start, end - start));
+    if (header[end] == '\r') return true;
+    start = end + 1;
+  }
+}
+
+class Conversion {
+ public:
+  Conversion(std::string_view table_name, std::string_view tmpl, const Layout& layout,
+             const TableCallbacks* callbacks)
+      : table_name_(table_name), template_(tmpl), layout_(layout), callbacks_(callbacks) {}
+
+  void prepare_columns() {
+    header_line_ = template_.substr(0, template_.find('\r'));
+    for_each_header_cell(template_, [this](std::string_view cell) {
+      columns_.push_back({cell, layout_.find(normalize_column_name(cell))});
+    });
+    blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
+    blank_row_ += "\r\n";
+  }
+
+  // The Expansion row and the number of template rows before it.
+  void find_expansion_row() {
+    const size_t found = template_.find("\r\nExpansion");
+    if (found == std::string_view::npos) return;
+    const size_t start = found + 2;
+    const size_t end = template_.find('\r', start);
+    if (end != std::string_view::npos) expansion_row_ = template_.substr(start, end - start);
+    uint32_t count = 0;
+    for (size_t cr = template_.find('\r'); cr != std::string_view::npos; cr = template_.find('\r', cr + 1)) {
+      if (template_.compare(cr + 1, 11, "\nExpansion\t") == 0) break;
+      ++count;
+    }
+    expansion_count_ = count;
+  }
+
+  bool has_expansion_insert(uint32_t r) const {
+    return expansion_row_.has_value() && expansion_count_ > 0 && r == expansion_count_;
+  }
+  void insert_expansion_row(std::string& out) {
+    out += *expansion_row_;
+    out += "\r\n";
+    expansion_count_ = 0;
+  }
+
+  // The next template row for sequential pairing, or the blank row once the rows run out.
+  std::string_view next_sequential_row() {
+    for (;;) {
+      const size_t crlf = template_.find("\r\n", cursor_);
+      if (crlf == std::string_view::npos || crlf + 2 == template_.size()) return blank_row_;
+      cursor_ = crlf + 2;
+      std::string_view row = template_.substr(cursor_);
+      if (row.substr(0, 9) != "Expansion") return row;
+    }
+  }
+
+  // The first template row whose first cell equals the key, or the blank row.
+  std::string_view keyed_row(const std::string& key) {
+    if (!key_index_built_) build_key_index();
+    if (auto found = rows_by_key_tab_.find(key); found != rows_by_key_tab_.end()) {
+      return template_.substr(found->second);
+    }
+    if (auto found = rows_by_key_cr_.find(key); found != rows_by_key_cr_.end()) {
+      return template_.substr(found->second);
+    }
+    return blank_row_;
+  }
+
+  // Builds one output row from the record and a template row; 1 when every header column
+  // got its cell.
+  int convert_row(std::string& out, std::string_view row, const std::string& label, const Record& record,
+                  uint32_t record_index) {
+    int result = 0;
+    size_t column = 0;
+    size_t pos = 0;
+    for (;;) {
+      const size_t end = row.find_first_of("\t\r", pos);
+      if (end == std::string_view::npos) {
+        LOG_ERROR_LOCATION();
+        log_printf("%s fail2 at %s\r\n", label.c_str(), header_from(column).c_str());
+        break;
+      }
+      format_cell(out, columns_[column], row.substr(pos, end - pos), record, record_index, column);
+      if (column + 1 >= columns_.size() || row[end] != '\t') {
+        result = 1;
+        break;
+      }
+      pos = end + 1;
+      ++column;
+    }
+    out += "\r\n";
+    if (column + 1 < columns_.size()) {
+      LOG_ERROR_LOCATION();
+      log_printf("%s fail1 at lineend\r\n", label.c_str());
+      return 0;
+    }
+    return result;
+  }
+
+ private:
+  std::string header_from(size_t column) const {
+    const size_t start = static_cast<size_t>(columns_[column].text.data() - template_.data());
+    return std::string(header_line_.substr(std::min(start, header_line_.size())));
+  }
+
+  void build_key_index() {
+    key_index_built_ = true;
+    for (size_t nl = template_.find('\n'); nl != std::string_view::npos; nl = template_.find('\n', nl + 1)) {
+      const size_t start = nl + 1;
+      const size_t end = template_.find_first_of("\t\r", start);
+      if (end == std::string_view::npos) break;
+      auto& index = template_[end] == '\t' ? rows_by_key_tab_ : rows_by_key_cr_;
+      index.emplace(std::string(template_.substr(start, end - start)), start);
+    }
+  }
+
+  void format_cell(std::string& out, const HeaderColumn& column, std::string_view template_cell,
+                   const Record& record, uint32_t record_index, size_t position) {
+    if (position > 0) out += '\t';
+    cell_.clear();
+    if (column.descriptor != nullptr) {
+      if (callbacks_ != nullptr && callbacks_->override_column &&
+          callbacks_->override_column(record, column.text, template_cell, cell_)) {
+        trim_trailing_spaces(cell_);
+        out += cell_;
+        return;
+      }
+      format_field(record, *column.descriptor, callbacks_, column.text, cell_);
+      if (cell_.empty() || (column.descriptor->type != FT_STRING && cell_ == "0")) return;
+      trim_trailing_spaces(cell_);
+      out += cell_;
+      return;
+    }
+    if (callbacks_ != nullptr && callbacks_->fill_unlisted_column &&
+        callbacks_->fill_unlisted_column(record, column.text, record_index, template_cell, cell_)) {
+      out += cell_;
+      return;
+    }
+    out += template_cell;
+  }
+
+  std::string_view table_name_;
+  std::string_view template_;
+  const Layout& layout_;
+  const TableCallbacks* callbacks_;
+  std::string_view header_line_;
+  std::vector<HeaderColumn> columns_;
+  std::string blank_row_;
+  std::optional<std::string_view> expansion_row_;
+  uint32_t expansion_count_ = 0;
+  size_t cursor_ = 0;
+  bool key_index_built_ = false;
+  std::unordered_map<std::string, size_t> rows_by_key_tab_;
+  std::unordered_map<std::string, size_t> rows_by_key_cr_;
+  std::string cell_;
+};
+
+}  // namespace
+
+void format_field(const Record& record, const ColumnDescriptor& descriptor, const TableCallbacks* callbacks,
+                  std::string_view header, std::string& cell) {
+  char number[16];
+  const size_t at = descriptor.offset;
+  switch (descriptor.type) {
+    case FT_INT32: std::snprintf(number, sizeof number, "%d", record.i32(at)); break;
+    case FT_UINT32: std::snprintf(number, sizeof number, "%u", record.u32(at)); break;
+    case FT_INT16: std::snprintf(number, sizeof number, "%d", record.i16(at)); break;
+    case FT_UINT16: std::snprintf(number, sizeof number, "%u", record.u16(at)); break;
+    case FT_INT8: std::snprintf(number, sizeof number, "%d", record.i8(at)); break;
+    case FT_UINT8: std::snprintf(number, sizeof number, "%u", record.u8(at)); break;
+    case FT_STRING:
+      cell.assign(record.text(at, static_cast<size_t>(std::max(descriptor.width, 0))));
+      return;
+    case FT_CUSTOM:
+      if (callbacks != nullptr && callbacks->format_custom) callbacks->format_custom(record, header, cell);
+      return;
+    default: return;
+  }
+  cell.assign(number);
+}
+
+int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks) {
+  size_t bad_cell = 0;
+  const bool well_formed = for_each_header_cell(
+      header_copy,
+      [&](std::string_view cell) {
+        if (layout.find(normalize_column_name(cell)) != nullptr) return;
+        const std::string text(cell);
+        if (callbacks == nullptr) {
+          log_printf("Unknown Field: %s\r\n", text.c_str());
+        } else if (name_in_list(callbacks->accepted_columns, cell)) {
+        } else if (name_in_list(callbacks->not_used_columns, cell)) {
+          log_printf("Not Used Field: %s\r\n", text.c_str());
+        } else if (name_in_list(callbacks->not_parsed_columns, cell)) {
+          log_printf("Not Parsed Field: %s\r\n", text.c_str());
+        } else {
+          log_printf("Unknown Field: %s\r\n", text.c_str());
+        }
+      },
+      &bad_cell);
+  if (well_formed) return 1;
+  LOG_ERROR_LOCATION();
+  log_printf("invalid head at %s\r\n", std::string(header_copy.substr(bad_cell)).c_str());
+  if (header_copy.find('\n') != std::string_view::npos && header_copy.find('\r') == std::string_view::npos) {
+    log_printf("the template's lines must end with \"\\r\\n\"\r\n");
+  }
+  return 0;
+}
+
+int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
+                  const TableCallbacks* callbacks, BinPath bin_path) {
+  const std::string name(table_name);
+  const fs::path template_path = fs::path(dirs.template_dir) / (name + ".txt");
+  const fs::path bin_file = bin_path == BinPath::separated ? fs::path(dirs.bin_dir) / (name + ".bin")
+                                                           : fs::path(dirs.bin_dir + name + ".bin");
+  const fs::path output_path = fs::path(dirs.output_dir) / (name + ".txt");
+
+  std::optional<std::string> tmpl = read_file(template_path);
+  if (!tmpl) {
+    report_file_error("open template file fail\r\n", template_path);
+    return 0;
+  }
+  std::optional<std::string> bin = read_file(bin_file);
+  if (!bin) {
+    report_file_error("open bin file fail\r\n", bin_file);
+    return 0;
+  }
+  if (same_file(template_path, output_path) || same_file(bin_file, output_path)) {
+    LOG_ERROR_LOCATION();
+    log_printf("output file %s is an input of this table: not converted\r\n", output_path.string().c_str());
+    return 0;
+  }
+  std::FILE* out_file = std::fopen(output_path.string().c_str(), "wb");
+  if (out_file == nullptr) {
+    report_file_error("create txt file fail\r\n", output_path);
+    return 0;
+  }
+  struct Closer {
+    std::FILE* file;
+    ~Closer() { std::fclose(file); }
+  } closer{out_file};
+
+  if (tmpl->empty()) {
+    report_file_error("read template file fail\r\n", template_path);
+    return 0;
+  }
+  const std::string_view template_text(*tmpl);
+  Conversion conversion(table_name, template_text, layout, callbacks);
+  conversion.find_expansion_row();
+
+  const size_t header_end = template_text.find('\n');
+  const std::string_view header_copy =
+      template_text.substr(0, header_end == std::string_view::npos ? template_text.size() : header_end + 1);
+  if (check_header(header_copy, layout, callbacks) == 0) return 0;
+  conversion.prepare_columns();
+
+  if (bin->size() < 4) {
+    report_file_error("read bin file head fail\r\n", bin_file);
+    return 0;
+  }
+  const Record head(reinterpret_cast<const uint8_t*>(bin->data()), 4);
+  const uint32_t count = head.u32(0);
+  const size_t size = static_cast<size_t>(std::max(record_size, 0));
+  const size_t available = size == 0 ? count : (bin->size() - 4) / size;
+  if (callbacks != nullptr && callbacks->on_record_count) {
+    callbacks->on_record_count(static_cast<uint32_t>(std::min<size_t>(count, available)));
+  }
+
+  std::string out(header_copy);
+  out.reserve(template_text.size() + template_text.size() / 2 + 64);
+  const bool keyed = callbacks != nullptr && static_cast<bool>(callbacks->key_of_record);
+  const int shown_count = static_cast<int>(count);
+  int successes = 0;
+  int failures = 0;
+  uint32_t r = 0;
+  for (; r < count; ++r) {
+    if (conversion.has_expansion_insert(r)) conversion.insert_expansion_row(out);
+    if (r == 0) log_printf("%05d / %05d", 1, shown_count);
+    if (r % 10 == 0) log_printf("%s%05d / %05d", kBackspaces, static_cast<int>(r + 1), shown_count);
+    const size_t at = 4 + static_cast<size_t>(r) * size;
+    if (r >= available) {
+      LOG_ERROR_LOCATION();
+      log_printf("read bin file line %d fail\r\n", static_cast<int>(r));
+      break;
+    }
+    const Record record(reinterpret_cast<const uint8_t*>(bin->data()) + at, size);
+    if (keyed) {
+      std::string key = callbacks->key_of_record(record);
+      trim_trailing_spaces(key);
+      if (conversion.convert_row(out, conversion.keyed_row(key), key, record, r) == 1) {
+        ++successes;
+      } else {
+        LOG_ERROR_LOCATION();
+        log_printf("fail at line %s\r\n", key.c_str());
+        ++failures;
+      }
+    } else {
+      const std::string label = std::to_string(r);
+      if (conversion.convert_row(out, conversion.next_sequential_row(), label, record, r) == 1) {
+        ++successes;
+      } else {
+        LOG_ERROR_LOCATION();
+        log_printf("process %s fail\r\n", name.c_str());
+        ++failures;
+      }
+    }
+  }
+  log_printf("%s%05d / %05d", kBackspaces, static_cast<int>(r), shown_count);
+  if (std::fwrite(out.data(), 1, out.size(), out_file) != out.size()) {
+    report_file_error("write txt file fail\r\n", output_path);
+  }
+  if (failures > 0) {
+    LOG_ERROR_LOCATION();
+    log_printf("\r\nfinished" TXT_FULL_STOPS "total %d" TXT_FULL_STOPS "success %d" TXT_FULL_STOPS "failed %d!\r\n",
+               shown_count, successes, failures);
+  } else {
+    log_printf("\r\nfinished" TXT_FULL_STOPS "total %d" TXT_FULL_STOPS "success %d!\r\n", shown_count, successes);
+  }
+  return 1;
+}

@@ -1,0 +1,28 @@
+// The conversion engine: turns one compiled table (name.bin: a 32-bit record count, then
+// fixed-size records) into one text table (name.txt) shaped by the template of the same name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "driver/registry.h"
+#include "engine/table.h"
+
+// How the .bin path is formed: joined to the bin directory with the path separator (every
+// table), or appended to the bin directory's text as it is (the joined level file).
+enum class BinPath { separated, appended };
+
+// Converts one table. Returns 1 once the head has been read and the rows processed (even when
+// some rows failed), 0 when a file cannot be opened or read, the header line is malformed, the
+// head is missing, or the output file would overwrite the template or the .bin.
+int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
+                  const TableCallbacks* callbacks, BinPath bin_path = BinPath::separated);
+
+// The header check: warns about header cells the layout and the name lists do not know.
+// Returns 0 (after an error report) when a header cell is not followed by a tab or "\r".
+int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks);
+
+// Formats one field by its type; the text the default formatting gives before the zero rule.
+void format_field(const Record& record, const ColumnDescriptor& descriptor, const TableCallbacks* callbacks,
+                  std::string_view header, std::string& cell);

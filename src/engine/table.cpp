@@ -1,0 +1,49 @@
+#include "engine/table.h"
+
+std::string normalize_column_name(std::string_view header) {
+  std::string name;
+  name.reserve(header.size() + 8);
+  for (const char c : header) {
+    switch (c) {
+      case ' ': name += "mysp"; break;
+      case '(': name += "mybr1"; break;
+      case ')': name += "mybr2"; break;
+      case '-': name += "mysub"; break;
+      case '.': name += "mypoint"; break;
+      case '/': name += "myslash"; break;
+      default: name += c; break;
+    }
+  }
+  return name;
+}
+
+Layout::Layout(std::initializer_list<Column> columns) {
+  descriptors_.reserve(columns.size());
+  for (const Column& column : columns) add(column);
+}
+
+void Layout::add(std::string_view header, uint32_t offset, FieldType type, int32_t width) {
+  descriptors_.push_back(ColumnDescriptor{normalize_column_name(header), offset, type, width});
+}
+
+const ColumnDescriptor* Layout::find(std::string_view normalised_name) const {
+  for (const ColumnDescriptor& descriptor : descriptors_) {
+    if (descriptor.name == normalised_name) return &descriptor;
+  }
+  return nullptr;
+}
+
+std::string_view Record::text(size_t offset, size_t width) const {
+  if (offset >= size_) return {};
+  const size_t available = std::min(width, size_ - offset);
+  const auto* start = reinterpret_cast<const char*>(data_ + offset);
+  const void* zero = std::memchr(start, 0, available);
+  return {start, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - start) : available};
+}
+
+bool name_in_list(const NameList& list, std::string_view name) {
+  for (const std::string_view entry : list) {
+    if (entry == kAllNames || entry == name) return true;
+  }
+  return false;
+}

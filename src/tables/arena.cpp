@@ -1,0 +1,32 @@
+// arena: the scoring rules of arena play, one record per rule set. The "Arena" name column is
+// not compiled; it keeps the template's name or gets the generated key "ae" + record index.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+
+namespace {
+
+const Layout& layout() {
+  static const Layout columns = {
+      {"Suicide", 0, FT_INT32, 4},       {"PlayerKill", 4, FT_INT32, 4},  {"PlayerKillPercent", 8, FT_INT32, 4},
+      {"MonsterKill", 12, FT_INT32, 4},  {"PlayerDeath", 16, FT_INT32, 4}, {"PlayerDeathPercent", 20, FT_INT32, 4},
+      {"MonsterDeath", 24, FT_INT32, 4},
+  };
+  return columns;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = record_index_key("Arena", "ae", KeySource::template_first);
+      callbacks.accepted_columns = {"Arena"};
+      return convert_table(dirs, "arena", 28, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(arena, handle);

@@ -1,0 +1,152 @@
+#include "support/fixture.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fixture {
+
+TempDir::TempDir() {
+  static std::atomic<unsigned> counter{0};
+  const fs::path base = fs::temp_directory_path();
+  for (;;) {
+    fs::path candidate =
+        base / ("txtrebuild-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    if (fs::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+  fs::remove_all(path_, error);
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing " + path.filename().string() + ">";
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string table(const std::vector<std::vector<std::string>>& rows) {
+  std::string text;
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) text += '\t';
+      text += row[i];
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+Bin& Bin::record() {
+  records_.append(record_size_, '\0');
+  return *this;
+}
+
+Bin& Bin::u8(uint32_t offset, uint8_t value) {
+  records_.at(records_.size() - record_size_ + offset) = static_cast<char>(value);
+  return *this;
+}
+
+Bin& Bin::u16(uint32_t offset, uint16_t value) {
+  u8(offset, static_cast<uint8_t>(value));
+  return u8(offset + 1, static_cast<uint8_t>(value >> 8));
+}
+
+Bin& Bin::u32(uint32_t offset, uint32_t value) {
+  u16(offset, static_cast<uint16_t>(value));
+  return u16(offset + 2, static_cast<uint16_t>(value >> 16));
+}
+
+Bin& Bin::text(uint32_t offset, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) u8(offset + static_cast<uint32_t>(i), static_cast<uint8_t>(text[i]));
+  return *this;
+}
+
+std::string Bin::bytes(int64_t claimed_count) const {
+  const uint32_t head = claimed_count < 0 ? count() : static_cast<uint32_t>(claimed_count);
+  std::string out;
+  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((head >> shift) & 0xFF);
+  return out + records_;
+}
+
+RunTree::RunTree() {
+  fs::create_directory(template_dir);
+  fs::create_directory(bin_dir);
+}
+
+void RunTree::add_template(std::string_view name, std::string_view text) const {
+  write_file(template_dir / (std::string(name) + ".txt"), text);
+}
+
+void RunTree::add_bin(std::string_view name, std::string_view bytes) const {
+  write_file(bin_dir / (std::string(name) + ".bin"), bytes);
+}
+
+std::map<std::string, std::string> RunTree::inputs() const {
+  std::map<std::string, std::string> files;
+  for (const fs::path& dir : {template_dir, bin_dir}) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      if (entry.is_regular_file()) files[entry.path().string()] = read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args, std::string_view stdin_text) {
+  const fs::path input_path = cwd / ".stdin";
+  const fs::path console_path = cwd / ".console";
+  write_file(input_path, stdin_text);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    const int in = ::open(input_path.c_str(), O_RDONLY);
+    const int out = ::open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    std::vector<char*> argv;
+    std::string exe = TXTREBUILD_EXE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copies(args);
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(exe.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  RunResult result;
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.console = read_file(console_path);
+  fs::remove(input_path);
+  fs::remove(console_path);
+  return result;
+}
+
+RunResult run_tree(const RunTree& tree, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"-template", tree.template_dir.string(), "-bin", tree.bin_dir.string(),
+                                   "-output", tree.output_dir.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_program(tree.root.path(), args);
+}
+
+}  // namespace fixture

@@ -1,0 +1,81 @@
+// Test fixtures: scratch directories, files written byte for byte, compiled tables assembled
+// from little-endian fields, and runs of the built program.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fixture {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the system's temp directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+void write_file(const fs::path& path, std::string_view bytes);
+std::string read_file(const fs::path& path);
+
+// Joins cells with tabs and rows with "\r\n" (every row ends with "\r\n").
+std::string table(const std::vector<std::vector<std::string>>& rows);
+
+// A compiled table: a 32-bit record count, then the records.
+class Bin {
+ public:
+  explicit Bin(uint32_t record_size) : record_size_(record_size) {}
+  // Starts a new record of record_size zero bytes; the setters write into the last record.
+  Bin& record();
+  Bin& u8(uint32_t offset, uint8_t value);
+  Bin& u16(uint32_t offset, uint16_t value);
+  Bin& u32(uint32_t offset, uint32_t value);
+  Bin& i32(uint32_t offset, int32_t value) { return u32(offset, static_cast<uint32_t>(value)); }
+  Bin& text(uint32_t offset, std::string_view text);  // bytes as given, no terminator added
+  uint32_t count() const { return static_cast<uint32_t>(records_.size() / record_size_); }
+  // The file bytes; the head holds claimed_count when given, else the number of records.
+  std::string bytes(int64_t claimed_count = -1) const;
+
+ private:
+  uint32_t record_size_;
+  std::string records_;
+};
+
+// The directories of one run, created inside a TempDir: template/, bin/ and out/.
+struct RunTree {
+  TempDir root;
+  fs::path template_dir = root / "template";
+  fs::path bin_dir = root / "bin";
+  fs::path output_dir = root / "out";
+  RunTree();
+  void add_template(std::string_view name, std::string_view text) const;
+  void add_bin(std::string_view name, std::string_view bytes) const;
+  std::string output(std::string_view name) const { return read_file(output_dir / (std::string(name) + ".txt")); }
+  // Every file under the template and bin directories with its bytes.
+  std::map<std::string, std::string> inputs() const;
+};
+
+struct RunResult {
+  int exit_status = -1;
+  std::string console;
+};
+
+// Runs the built program in working directory cwd with the arguments, feeding stdin_text.
+RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args, std::string_view stdin_text = "y");
+
+// Runs the program on a RunTree with -template, -bin, -output and the extra arguments.
+RunResult run_tree(const RunTree& tree, const std::vector<std::string>& extra);
+
+}  // namespace fixture
