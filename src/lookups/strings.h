@@ -1,0 +1,21 @@
+// The string tables: the keys of the game's three string key files (string, patchstring,
+// expansionstring), by line, so that a compiled 16-bit string index turns back into its key.
+// They are loaded by the "string" module's phase 1; modules that resolve string indexes run it
+// with run_dependency("string") in their phase 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "driver/registry.h"
+
+// Loads the three key files from the template directory and copies them to the output
+// directory; 1 when all three were read.
+int load_string_tables(const RunDirs& dirs);
+
+// The key for a string index, or nothing; an excluded key (for example "dummy") gives nothing.
+std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std::string_view> excluded = std::nullopt);
+
+// As string_key_at, but never gives the keys "dummy" and "x", and prints nothing.
+std::optional<std::string_view> string_key_at_filtered(uint32_t index);
