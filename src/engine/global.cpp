@@ -227,7 +227,7 @@ void format_field(const Record& record, const ColumnDescriptor& descriptor, cons
       cell.assign(record.text(at, static_cast<size_t>(std::max(descriptor.width, 0))));
       return;
     case FT_CUSTOM:
-      if (callbacks != nullptr && callbacks->format_custom) callbacks->format_custom(record, header, cell);
+      if (callbacks != nullptr && callbacks->format_custom) callbacks->format_custom(record, descriptor, header, cell);
       return;
     default: return;
   }

@@ -35,3 +35,17 @@ void copy_text_table(const RunDirs& dirs, std::string_view name) {
   fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
   if (error) log_printf("copy %s fail\r\n", source.string().c_str());
 }
+
+void add_flag_columns(Layout& layout, std::initializer_list<FlagBit> flags, int32_t width) {
+  for (const FlagBit& flag : flags) layout.add_flag(flag.header, flag.offset, width, flag.bit);
+}
+
+bool format_flag_bit(const Record& record, const ColumnDescriptor& column, std::string& cell) {
+  if (column.bit < 0) return false;
+  cell = record.bit(column.offset, static_cast<unsigned>(column.bit)) ? "1" : "0";
+  return true;
+}
+
+void format_flags_only(const Record& record, const ColumnDescriptor& column, std::string_view, std::string& cell) {
+  format_flag_bit(record, column, cell);
+}

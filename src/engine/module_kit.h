@@ -25,3 +25,22 @@ FillUnlisted record_index_key(std::string_view header, std::string_view prefix, 
 // Copies a text-only table (name.txt) from the template directory to the output directory,
 // byte for byte, replacing an existing file. A failed copy is only a warning.
 void copy_text_table(const RunDirs& dirs, std::string_view name);
+
+// A flag column as a layout table states it: the header, the field it lies in and its bit
+// (bit 0 is the least significant bit of the little-endian field).
+struct FlagBit {
+  std::string_view header;
+  uint32_t offset;
+  int32_t bit;
+};
+
+// Adds one FT_CUSTOM flag column per entry, each over a field of the given width.
+void add_flag_columns(Layout& layout, std::initializer_list<FlagBit> flags, int32_t width);
+
+// Writes "%d" of a flag column's bit ("1" or "0"; the engine shows "0" as an empty cell).
+// Returns false, writing nothing, for a column that is not a flag column.
+bool format_flag_bit(const Record& record, const ColumnDescriptor& column, std::string& cell);
+
+// format_custom for a table whose only custom columns are flag columns.
+void format_flags_only(const Record& record, const ColumnDescriptor& column, std::string_view header,
+                       std::string& cell);

@@ -26,6 +26,10 @@ void Layout::add(std::string_view header, uint32_t offset, FieldType type, int32
   descriptors_.push_back(ColumnDescriptor{normalize_column_name(header), offset, type, width});
 }
 
+void Layout::add_flag(std::string_view header, uint32_t offset, int32_t width, int32_t bit) {
+  descriptors_.push_back(ColumnDescriptor{normalize_column_name(header), offset, FT_CUSTOM, width, bit});
+}
+
 const ColumnDescriptor* Layout::find(std::string_view normalised_name) const {
   for (const ColumnDescriptor& descriptor : descriptors_) {
     if (descriptor.name == normalised_name) return &descriptor;

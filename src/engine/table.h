@@ -27,6 +27,8 @@ struct ColumnDescriptor {
   uint32_t offset = 0;  // byte offset of the field in the record
   FieldType type = FT_INT32;
   int32_t width = 0;    // field size in bytes; FT_STRING copies at most this many
+  int32_t bit = -1;     // flag columns (FT_CUSTOM): the bit shown, counted from the least
+                        // significant bit of the little-endian field at offset
 };
 
 // One row of a layout table as a module writes it: the plain header text.
@@ -48,6 +50,8 @@ class Layout {
   Layout(std::initializer_list<Column> columns);
   void add(std::string_view header, uint32_t offset, FieldType type, int32_t width);
   void add(const Column& column) { add(column.header, column.offset, column.type, column.width); }
+  // A flag column: FT_CUSTOM over the field at offset, showing one bit of it.
+  void add_flag(std::string_view header, uint32_t offset, int32_t width, int32_t bit);
   const std::vector<ColumnDescriptor>& descriptors() const { return descriptors_; }
   size_t size() const { return descriptors_.size(); }
   // Descriptor with this normalised name, or nullptr.
@@ -96,7 +100,9 @@ struct TableCallbacks {
                      std::string& cell)>
       override_column;
   // Per FT_CUSTOM column.
-  std::function<void(const Record& record, std::string_view header, std::string& cell)> format_custom;
+  std::function<void(const Record& record, const ColumnDescriptor& column, std::string_view header,
+                     std::string& cell)>
+      format_custom;
   // Per column without a descriptor: true when it wrote the cell (written as it is).
   std::function<bool(const Record& record, std::string_view header, uint32_t record_index,
                      std::string_view template_cell, std::string& cell)>

@@ -79,7 +79,9 @@ TEST(FormatCell, CallbacksDecideTheirCells) {
     cell = "0  ";
     return true;
   };
-  callbacks.format_custom = [](const Record&, std::string_view, std::string& cell) { cell = "0"; };
+  callbacks.format_custom = [](const Record&, const ColumnDescriptor&, std::string_view, std::string& cell) {
+    cell = "0";
+  };
   callbacks.fill_unlisted_column = [](const Record&, std::string_view header, uint32_t index, std::string_view,
                                       std::string& cell) {
     if (header != "unlisted") return false;
