@@ -10,12 +10,6 @@
 
 namespace {
 
-struct RunTotals {
-  int successes = 0;
-  int failures = 0;
-  std::string failed_list;
-};
-
 void print_help(const std::string& program_path) {
   const std::string program = std::filesystem::path(program_path).filename().string();
   log_printf("Usage: %s [args]\r\n", program.empty() ? program_path.c_str() : program.c_str());
@@ -93,6 +87,19 @@ void finish_and_wait() {
 
 }  // namespace
 
+RunTotals run_modules(int selected) {
+  RunTotals totals;
+  for (int index = 0; index < kModuleCount; ++index) {
+    if (selected != kModuleCount && index != selected) continue;
+    if (run_module(index, totals)) {
+      ++totals.successes;
+    } else {
+      ++totals.failures;
+    }
+  }
+  return totals;
+}
+
 int run_program(const std::string& program_path, const std::vector<std::string>& args) {
   const Options options = parse_options(args);
   if (options.help) {
@@ -126,15 +133,7 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
   set_run_dirs(options.dirs);
   fill_registry();
 
-  RunTotals totals;
-  for (int index = 0; index < kModuleCount; ++index) {
-    if (!options.all && index != options.selected) continue;
-    if (run_module(index, totals)) {
-      ++totals.successes;
-    } else {
-      ++totals.failures;
-    }
-  }
+  const RunTotals totals = run_modules(options.all ? kModuleCount : options.selected);
   print_summary(totals);
   log_printf("press RETURN to exit!\r\n");
   finish_and_wait();

@@ -1,0 +1,56 @@
+// The bundled sample set: it is what the generator writes, and the program converts it.
+#include <gtest/gtest.h>
+
+#include "driver/registry.h"
+#include "sample_kit.h"
+#include "support/fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExamples = fs::path(TXTREBUILD_SOURCE_DIR) / "examples";
+
+std::map<std::string, std::string> files_below(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.path().filename() == "temp_levels.bin") continue;
+    files[fs::relative(entry.path(), root).generic_string()] = fixture::read_file(entry.path());
+  }
+  return files;
+}
+
+}  // namespace
+
+TEST(Examples, AreWhatTheGeneratorWrites) {
+  fixture::TempDir dir;
+  samples::write_all_samples({dir / "template", dir / "bin"});
+  const auto made = files_below(dir.path());
+  const auto committed = files_below(kExamples);
+  for (const auto& [name, bytes] : made) {
+    auto found = committed.find(name);
+    ASSERT_NE(found, committed.end()) << name << " is not in examples/ (run txtrebuild-samples examples)";
+    EXPECT_EQ(found->second, bytes) << name << " differs from the generator's output";
+  }
+  for (const auto& [name, bytes] : committed) {
+    EXPECT_TRUE(made.count(name)) << name << " is not made by the generator";
+  }
+}
+
+TEST(Examples, EveryBuiltModuleConvertsThem) {
+  fixture::TempDir dir;
+  fs::copy(kExamples, dir / "examples", fs::copy_options::recursive);
+  const fixture::RunResult run =
+      fixture::run_program(dir.path(), {"-template", "examples/template", "-bin", "examples/bin", "-output", "out"});
+  fill_registry();
+  const size_t list = run.console.find("Failed list:\r\n");
+  std::string failed = list == std::string::npos ? "" : run.console.substr(list + 14);
+  for (int i = 0; i < kModuleCount; ++i) {
+    const std::string line = std::string(kModuleNames[static_cast<size_t>(i)]) + "\r\n";
+    const bool listed = failed.find("\n" + line) != std::string::npos || failed.rfind(line, 0) == 0;
+    if (module_entry(i).handler != nullptr) {
+      EXPECT_FALSE(listed) << kModuleNames[static_cast<size_t>(i)] << " failed";
+    }
+  }
+  EXPECT_EQ(run.console.find("Unknown Field"), std::string::npos) << "a sample template has a column no module knows";
+}
