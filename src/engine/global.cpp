@@ -36,10 +36,10 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::exists(b, error) && fs::equivalent(a, b, error);
 }
 
-void report_file_error(const char* message, const fs::path& path) {
+void report_file_error(const char* message, const std::string& path) {
   LOG_ERROR_LOCATION();
   log_printf("%s", message);
-  log_printf("\t%s\r\n", path.string().c_str());
+  log_printf("\t%s\r\n", path.c_str());
 }
 
 // Walks the header cells of the header line (ended by its first "\r"), calling visit on each.
@@ -61,9 +61,8 @@ bool for_each_header_cell(std::string_view header, Visit visit, size_t* bad_cell
 
 class Conversion {
  public:
-  Conversion(std::string_view table_name, std::string_view tmpl, const Layout& layout,
-             const TableCallbacks* callbacks)
-      : table_name_(table_name), template_(tmpl), layout_(layout), callbacks_(callbacks) {}
+  Conversion(std::string_view tmpl, const Layout& layout, const TableCallbacks* callbacks)
+      : template_(tmpl), layout_(layout), callbacks_(callbacks) {}
 
   void prepare_columns() {
     header_line_ = template_.substr(0, template_.find('\r'));
@@ -194,7 +193,6 @@ class Conversion {
     out += template_cell;
   }
 
-  std::string_view table_name_;
   std::string_view template_;
   const Layout& layout_;
   const TableCallbacks* callbacks_;
@@ -262,45 +260,16 @@ int check_header(std::string_view header_copy, const Layout& layout, const Table
   return 0;
 }
 
-int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
-                  const TableCallbacks* callbacks, BinPath bin_path) {
-  const std::string name(table_name);
-  const fs::path template_path = fs::path(dirs.template_dir) / (name + ".txt");
-  const fs::path bin_file = bin_path == BinPath::separated ? fs::path(dirs.bin_dir) / (name + ".bin")
-                                                           : fs::path(dirs.bin_dir + name + ".bin");
-  const fs::path output_path = fs::path(dirs.output_dir) / (name + ".txt");
-
-  std::optional<std::string> tmpl = read_file(template_path);
-  if (!tmpl) {
-    report_file_error("open template file fail\r\n", template_path);
+int convert_table_text(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
+                       std::string& out) {
+  out.clear();
+  if (input.template_text.empty()) {
+    report_file_error("read template file fail\r\n", input.template_path);
     return 0;
   }
-  std::optional<std::string> bin = read_file(bin_file);
-  if (!bin) {
-    report_file_error("open bin file fail\r\n", bin_file);
-    return 0;
-  }
-  if (same_file(template_path, output_path) || same_file(bin_file, output_path)) {
-    LOG_ERROR_LOCATION();
-    log_printf("output file %s is an input of this table: not converted\r\n", output_path.string().c_str());
-    return 0;
-  }
-  std::FILE* out_file = std::fopen(output_path.string().c_str(), "wb");
-  if (out_file == nullptr) {
-    report_file_error("create txt file fail\r\n", output_path);
-    return 0;
-  }
-  struct Closer {
-    std::FILE* file;
-    ~Closer() { std::fclose(file); }
-  } closer{out_file};
-
-  if (tmpl->empty()) {
-    report_file_error("read template file fail\r\n", template_path);
-    return 0;
-  }
-  const std::string_view template_text(*tmpl);
-  Conversion conversion(table_name, template_text, layout, callbacks);
+  const std::string_view template_text = input.template_text;
+  const std::string_view bin = input.bin_bytes;
+  Conversion conversion(template_text, layout, callbacks);
   conversion.find_expansion_row();
 
   const size_t header_end = template_text.find('\n');
@@ -309,19 +278,19 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
   if (check_header(header_copy, layout, callbacks) == 0) return 0;
   conversion.prepare_columns();
 
-  if (bin->size() < 4) {
-    report_file_error("read bin file head fail\r\n", bin_file);
+  if (bin.size() < 4) {
+    report_file_error("read bin file head fail\r\n", input.bin_path);
     return 0;
   }
-  const Record head(reinterpret_cast<const uint8_t*>(bin->data()), 4);
+  const Record head(reinterpret_cast<const uint8_t*>(bin.data()), 4);
   const uint32_t count = head.u32(0);
-  const size_t size = static_cast<size_t>(std::max(record_size, 0));
-  const size_t available = size == 0 ? count : (bin->size() - 4) / size;
+  const size_t size = static_cast<size_t>(std::max(input.record_size, 0));
+  const size_t available = size == 0 ? count : (bin.size() - 4) / size;
   if (callbacks != nullptr && callbacks->on_record_count) {
     callbacks->on_record_count(static_cast<uint32_t>(std::min<size_t>(count, available)));
   }
 
-  std::string out(header_copy);
+  out.assign(header_copy);
   out.reserve(template_text.size() + template_text.size() / 2 + 64);
   const bool keyed = callbacks != nullptr && static_cast<bool>(callbacks->key_of_record);
   const int shown_count = static_cast<int>(count);
@@ -332,13 +301,12 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
     if (conversion.has_expansion_insert(r)) conversion.insert_expansion_row(out);
     if (r == 0) log_printf("%05d / %05d", 1, shown_count);
     if (r % 10 == 0) log_printf("%s%05d / %05d", kBackspaces, static_cast<int>(r + 1), shown_count);
-    const size_t at = 4 + static_cast<size_t>(r) * size;
     if (r >= available) {
       LOG_ERROR_LOCATION();
       log_printf("read bin file line %d fail\r\n", static_cast<int>(r));
       break;
     }
-    const Record record(reinterpret_cast<const uint8_t*>(bin->data()) + at, size);
+    const Record record(reinterpret_cast<const uint8_t*>(bin.data()) + 4 + static_cast<size_t>(r) * size, size);
     if (keyed) {
       std::string key = callbacks->key_of_record(record);
       trim_trailing_spaces(key);
@@ -355,15 +323,12 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
         ++successes;
       } else {
         LOG_ERROR_LOCATION();
-        log_printf("process %s fail\r\n", name.c_str());
+        log_printf("process %.*s fail\r\n", static_cast<int>(input.table_name.size()), input.table_name.data());
         ++failures;
       }
     }
   }
   log_printf("%s%05d / %05d", kBackspaces, static_cast<int>(r), shown_count);
-  if (std::fwrite(out.data(), 1, out.size(), out_file) != out.size()) {
-    report_file_error("write txt file fail\r\n", output_path);
-  }
   if (failures > 0) {
     LOG_ERROR_LOCATION();
     log_printf("\r\nfinished" TXT_FULL_STOPS "total %d" TXT_FULL_STOPS "success %d" TXT_FULL_STOPS "failed %d!\r\n",
@@ -372,4 +337,47 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
     log_printf("\r\nfinished" TXT_FULL_STOPS "total %d" TXT_FULL_STOPS "success %d!\r\n", shown_count, successes);
   }
   return 1;
+}
+
+int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
+                  const TableCallbacks* callbacks, BinPath bin_path) {
+  const std::string name(table_name);
+  const fs::path template_path = fs::path(dirs.template_dir) / (name + ".txt");
+  const fs::path bin_file = bin_path == BinPath::separated ? fs::path(dirs.bin_dir) / (name + ".bin")
+                                                           : fs::path(dirs.bin_dir + name + ".bin");
+  const fs::path output_path = fs::path(dirs.output_dir) / (name + ".txt");
+
+  std::optional<std::string> tmpl = read_file(template_path);
+  if (!tmpl) {
+    report_file_error("open template file fail\r\n", template_path.string());
+    return 0;
+  }
+  std::optional<std::string> bin = read_file(bin_file);
+  if (!bin) {
+    report_file_error("open bin file fail\r\n", bin_file.string());
+    return 0;
+  }
+  if (same_file(template_path, output_path) || same_file(bin_file, output_path)) {
+    LOG_ERROR_LOCATION();
+    log_printf("output file %s is an input of this table: not converted\r\n", output_path.string().c_str());
+    return 0;
+  }
+  // The output file is created before the conversion, so a failed one leaves it empty.
+  std::FILE* out_file = std::fopen(output_path.string().c_str(), "wb");
+  if (out_file == nullptr) {
+    report_file_error("create txt file fail\r\n", output_path.string());
+    return 0;
+  }
+  struct Closer {
+    std::FILE* file;
+    ~Closer() { std::fclose(file); }
+  } closer{out_file};
+
+  const TableText input{table_name, *tmpl, *bin, template_path.string(), bin_file.string(), record_size};
+  std::string out;
+  const int result = convert_table_text(input, layout, callbacks, out);
+  if (result == 1 && std::fwrite(out.data(), 1, out.size(), out_file) != out.size()) {
+    report_file_error("write txt file fail\r\n", output_path.string());
+  }
+  return result;
 }

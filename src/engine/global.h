@@ -19,6 +19,21 @@ enum class BinPath { separated, appended };
 int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
                   const TableCallbacks* callbacks, BinPath bin_path = BinPath::separated);
 
+// One table's inputs already in memory; the paths only name the files in messages.
+struct TableText {
+  std::string_view table_name;
+  std::string_view template_text;
+  std::string_view bin_bytes;
+  std::string template_path;
+  std::string bin_path;
+  int32_t record_size;
+};
+
+// The conversion itself: builds the output text from the template and the .bin bytes. Same
+// results and messages as convert_table; out holds the text to write when it returns 1.
+int convert_table_text(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
+                       std::string& out);
+
 // The header check: warns about header cells the layout and the name lists do not know.
 // Returns 0 (after an error report) when a header cell is not followed by a tab or "\r".
 int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks);
