@@ -1,0 +1,144 @@
+// Hostile input: files and arguments from anywhere must give a clear message and an exit status,
+// never a crash, a hang, a write outside the output directory, or a changed input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "support/fixture.h"
+
+using fixture::Bin;
+using fixture::RunTree;
+using fixture::table;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Case {
+  const char* what;
+  std::function<void(const RunTree&)> prepare;
+  std::vector<std::string> args;  // after -template/-bin/-output; "-file gamble" when empty
+  int exit_status;
+  std::string message;  // in the console
+};
+
+std::string gamble_rows(size_t rows) {
+  std::string text = "name\tcode\r\n";
+  for (size_t i = 0; i < rows; ++i) text += "\t\r\n";
+  return text;
+}
+
+void standard_bin(const RunTree& tree) { tree.add_bin("gamble", Bin(12).record().text(0, "rin").bytes()); }
+
+// Every file of the tree outside the template and bin directories and the output directory.
+std::map<std::string, std::string> other_files(const RunTree& tree) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(tree.root.path())) {
+    const fs::path& path = entry.path();
+    const std::string text = path.string();
+    if (text.rfind(tree.template_dir.string(), 0) == 0 || text.rfind(tree.bin_dir.string(), 0) == 0 ||
+        text.rfind(tree.output_dir.string(), 0) == 0 || path.filename() == "output.txt") {
+      continue;
+    }
+    if (entry.is_regular_file()) files[text] = fixture::read_file(path);
+  }
+  return files;
+}
+
+}  // namespace
+
+TEST(HostileInput, ClearMessagesAndNothingLost) {
+  const Case cases[] = {
+      {"head claims 0xFFFFFFFF records in a 10-byte file",
+       [](const RunTree& t) {
+         t.add_template("gamble", gamble_rows(1));
+         t.add_bin("gamble", std::string("\xFF\xFF\xFF\xFF" "abcdef", 10));
+       },
+       {}, 0, "read bin file line 0 fail\r\n"},
+      {"50 MB template",
+       [](const RunTree& t) {
+         t.add_template("gamble", gamble_rows(50 * 1024 * 1024 / 3));
+         standard_bin(t);
+       },
+       {}, 0, "success 1!\r\n"},
+      {"header of 10 000 columns",
+       [](const RunTree& t) {
+         std::string header = "name\tcode";
+         for (int i = 0; i < 10000; ++i) header += "\tc" + std::to_string(i);
+         t.add_template("gamble", header + "\r\n");
+         standard_bin(t);
+       },
+       {}, 0, "Unknown Field: c9999\r\n"},
+      {"cell of 1 MB",
+       [](const RunTree& t) {
+         t.add_template("gamble", table({{"name", "code", "note"}, {"", "", std::string(1 << 20, 'n')}}));
+         standard_bin(t);
+       },
+       {}, 0, "success 1!\r\n"},
+      {"template with NUL bytes",
+       [](const RunTree& t) {
+         t.add_template("gamble", std::string("name\tco\0de\r\n\0\t\0\r\n", 17));
+         standard_bin(t);
+       },
+       {}, 0, "Unknown Field: co"},
+      {"output directory is a regular file",
+       [](const RunTree& t) {
+         t.add_template("gamble", gamble_rows(1));
+         standard_bin(t);
+         fixture::write_file(t.output_dir, "mine");
+       },
+       {}, 1, "create txt file fail\r\n"},
+      {"output directory equals the template directory",
+       [](const RunTree& t) {
+         t.add_template("gamble", gamble_rows(1));
+         standard_bin(t);
+       },
+       {"-output", "TEMPLATE", "-file", "gamble"}, 1, "is an input of this table"},
+      {"output file is a symbolic link to the template",
+       [](const RunTree& t) {
+         t.add_template("gamble", gamble_rows(1));
+         standard_bin(t);
+         fs::create_directory(t.output_dir);
+         fs::create_symlink(t.template_dir / "gamble.txt", t.output_dir / "gamble.txt");
+       },
+       {}, 1, "is an input of this table"},
+      {"-file with path characters",
+       [](const RunTree& t) {
+         t.add_template("gamble", gamble_rows(1));
+         standard_bin(t);
+       },
+       {"-file", "../x"}, 1, "    all module\r\n"},
+  };
+  for (const Case& test : cases) {
+    RunTree tree;
+    test.prepare(tree);
+    const auto inputs = tree.inputs();
+    const auto others = other_files(tree);
+    std::vector<std::string> args = {"-template", tree.template_dir.string(), "-bin", tree.bin_dir.string()};
+    std::vector<std::string> extra = test.args.empty() ? std::vector<std::string>{"-file", "gamble"} : test.args;
+    if (extra[0] == "-output") {
+      extra[1] = tree.template_dir.string();
+    } else {
+      args.insert(args.end(), {"-output", tree.output_dir.string()});
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    const fixture::RunResult run = fixture::run_program(tree.root.path(), args);
+    EXPECT_EQ(run.exit_status, test.exit_status) << test.what;
+    EXPECT_NE(run.console.find(test.message), std::string::npos) << test.what << "\n" << run.console.substr(0, 2000);
+    EXPECT_EQ(tree.inputs(), inputs) << test.what;
+    EXPECT_EQ(other_files(tree), others) << test.what;
+  }
+}
+
+TEST(HostileInput, OutputDirectoryWithoutWritePermission) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  RunTree tree;
+  tree.add_template("gamble", gamble_rows(1));
+  standard_bin(tree);
+  fs::create_directory(tree.output_dir);
+  fs::permissions(tree.output_dir, fs::perms::owner_read | fs::perms::owner_exec);
+  const fixture::RunResult run = fixture::run_tree(tree, {"-file", "gamble"});
+  fs::permissions(tree.output_dir, fs::perms::owner_all);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.console.find("create txt file fail\r\n"), std::string::npos);
+}
