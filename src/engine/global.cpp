@@ -1,6 +1,7 @@
 #include "engine/global.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -212,15 +213,15 @@ class Conversion {
 
 void format_field(const Record& record, const ColumnDescriptor& descriptor, const TableCallbacks* callbacks,
                   std::string_view header, std::string& cell) {
-  char number[16];
   const size_t at = descriptor.offset;
+  int64_t value = 0;
   switch (descriptor.type) {
-    case FT_INT32: std::snprintf(number, sizeof number, "%d", record.i32(at)); break;
-    case FT_UINT32: std::snprintf(number, sizeof number, "%u", record.u32(at)); break;
-    case FT_INT16: std::snprintf(number, sizeof number, "%d", record.i16(at)); break;
-    case FT_UINT16: std::snprintf(number, sizeof number, "%u", record.u16(at)); break;
-    case FT_INT8: std::snprintf(number, sizeof number, "%d", record.i8(at)); break;
-    case FT_UINT8: std::snprintf(number, sizeof number, "%u", record.u8(at)); break;
+    case FT_INT32: value = record.i32(at); break;
+    case FT_UINT32: value = record.u32(at); break;
+    case FT_INT16: value = record.i16(at); break;
+    case FT_UINT16: value = record.u16(at); break;
+    case FT_INT8: value = record.i8(at); break;
+    case FT_UINT8: value = record.u8(at); break;
     case FT_STRING:
       cell.assign(record.text(at, static_cast<size_t>(std::max(descriptor.width, 0))));
       return;
@@ -229,7 +230,10 @@ void format_field(const Record& record, const ColumnDescriptor& descriptor, cons
       return;
     default: return;
   }
-  cell.assign(number);
+  // The decimal text "%d" or "%u" gives for the field's type.
+  char number[24];
+  const auto written = std::to_chars(number, number + sizeof number, value);
+  cell.assign(number, written.ptr);
 }
 
 int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks) {
