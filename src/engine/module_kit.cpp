@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "driver/log.h"
+#include "engine/global.h"
 
 namespace fs = std::filesystem;
 
@@ -48,4 +49,12 @@ bool format_flag_bit(const Record& record, const ColumnDescriptor& column, std::
 
 void format_flags_only(const Record& record, const ColumnDescriptor& column, std::string_view, std::string& cell) {
   format_flag_bit(record, column, cell);
+}
+
+int convert_with_text_column(const RunDirs& dirs, std::string_view table_name, int32_t record_size,
+                             const Layout& layout, std::string_view text_column, FillUnlisted fill) {
+  TableCallbacks callbacks;
+  callbacks.fill_unlisted_column = std::move(fill);
+  callbacks.accepted_columns = {text_column};
+  return convert_table(dirs, table_name, record_size, layout, &callbacks);
 }

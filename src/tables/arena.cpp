@@ -1,7 +1,6 @@
 // arena: the scoring rules of arena play, one record per rule set. The "Arena" name column is
 // not compiled; it keeps the template's name or gets the generated key "ae" + record index.
 #include "driver/registry.h"
-#include "engine/global.h"
 #include "engine/module_kit.h"
 
 namespace {
@@ -17,12 +16,9 @@ const Layout& layout() {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = record_index_key("Arena", "ae", KeySource::template_first);
-      callbacks.accepted_columns = {"Arena"};
-      return convert_table(dirs, "arena", 28, layout(), &callbacks);
-    }
+    case 1:
+      return convert_with_text_column(dirs, "arena", 28, layout(), "Arena",
+                                      record_index_key("Arena", "ae", KeySource::template_first));
     default: return 1;
   }
 }

@@ -2,7 +2,6 @@
 // one record per difficulty. "Name" keeps the template's name or gets "dl" + record index. The
 // cube's text-only tables cubemod and cubetype are copied along with it.
 #include "driver/registry.h"
-#include "engine/global.h"
 #include "engine/module_kit.h"
 
 namespace {
@@ -40,10 +39,8 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       copy_text_table(dirs, "cubemod");
       copy_text_table(dirs, "cubetype");
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = record_index_key("Name", "dl", KeySource::template_first);
-      callbacks.accepted_columns = {"Name"};
-      return convert_table(dirs, "DifficultyLevels", 88, layout(), &callbacks);
+      return convert_with_text_column(dirs, "DifficultyLevels", 88, layout(), "Name",
+                                      record_index_key("Name", "dl", KeySource::template_first));
     }
     default: return 1;
   }

@@ -2,7 +2,7 @@
 // starting one before level 0. "Level" is the record index - 1; record 0, which stands for no
 // level, keeps the template's own cell.
 #include "driver/registry.h"
-#include "engine/global.h"
+#include "engine/module_kit.h"
 
 namespace {
 
@@ -28,12 +28,7 @@ bool fill_level(const Record&, std::string_view header, uint32_t record_index, s
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = fill_level;
-      callbacks.accepted_columns = {"Level"};
-      return convert_table(dirs, "Experience", 32, layout(), &callbacks);
-    }
+    case 1: return convert_with_text_column(dirs, "Experience", 32, layout(), "Level", fill_level);
     default: return 1;
   }
 }

@@ -1,6 +1,6 @@
 // gamble: the item codes a vendor offers for gambling. "name" repeats the record's code.
 #include "driver/registry.h"
-#include "engine/global.h"
+#include "engine/module_kit.h"
 
 namespace {
 
@@ -19,12 +19,7 @@ bool fill_name(const Record& record, std::string_view header, uint32_t, std::str
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = fill_name;
-      callbacks.accepted_columns = {"name"};
-      return convert_table(dirs, "gamble", 12, layout(), &callbacks);
-    }
+    case 1: return convert_with_text_column(dirs, "gamble", 12, layout(), "name", fill_name);
     default: return 1;
   }
 }

@@ -1,7 +1,6 @@
 // itemratio: the odds of each item quality dropping, one record per ratio set. "Function" is
 // always the generated key "ir" + record index.
 #include "driver/registry.h"
-#include "engine/global.h"
 #include "engine/module_kit.h"
 
 namespace {
@@ -21,12 +20,9 @@ const Layout& layout() {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = record_index_key("Function", "ir", KeySource::always);
-      callbacks.accepted_columns = {"Function"};
-      return convert_table(dirs, "itemratio", 68, layout(), &callbacks);
-    }
+    case 1:
+      return convert_with_text_column(dirs, "itemratio", 68, layout(), "Function",
+                                      record_index_key("Function", "ir", KeySource::always));
     default: return 1;
   }
 }
