@@ -72,7 +72,7 @@ size_t value_width(uint8_t tag) {
   }
 }
 
-// Appends the argument texts of the n-th argument's failure report: "", " 2", " 3", ...
+// The ending of the n-th argument's failure report: "", " 2", " 3", ...
 std::string argument_suffix(size_t index) { return index == 0 ? std::string() : " " + std::to_string(index + 1); }
 
 // Reads, rebuilds and lists one formula file.
@@ -137,9 +137,9 @@ int Loader::run(const RunDirs& dirs) {
         }
         if (function != nullptr && stack_.size() < function->arguments.size()) {
           STORE_ERROR(rules_);
-          log_printf("function %.*s needs %zu arguments, the stack holds %zu\r\n",
-                     static_cast<int>(function->name.size()), function->name.data(), function->arguments.size(),
-                     stack_.size());
+          log_printf("too few arguments for function %.*s (%u needed, %u on the stack)\r\n",
+                     static_cast<int>(function->name.size()), function->name.data(),
+                     static_cast<unsigned>(function->arguments.size()), static_cast<unsigned>(stack_.size()));
           return failure_exit();
         }
         if (function == nullptr || call(*function) == 0) {
@@ -226,7 +226,7 @@ int Loader::failure_exit() {
 int Loader::finish_formula() {
   if (stack_.empty()) {
     STORE_ERROR(rules_);
-    log_printf("end tag without an operand on the stack\r\n");
+    log_printf("end tag with no operand on the stack\r\n");
     return 0;
   }
   Operand operand = stack_.pop();
@@ -275,8 +275,8 @@ int Loader::operate(uint8_t tag) {
   const int text_size = static_cast<int>(op.text.size());
   if (stack_.size() < op.operands) {
     STORE_ERROR(rules_);
-    log_printf("operator %.*s needs %u operands, the stack holds %zu\r\n", text_size, op.text.data(),
-               static_cast<unsigned>(op.operands), stack_.size());
+    log_printf("too few operands for operator %.*s (%u needed, %u on the stack)\r\n", text_size, op.text.data(),
+               static_cast<unsigned>(op.operands), static_cast<unsigned>(stack_.size()));
     return 0;
   }
   Operand result;

@@ -1,5 +1,5 @@
-// skilldesccode: the formulas of the skill description table, read by skilldesc. Calc references are skill calc codes; its functions are those of the skill
-// stores.
+// skilldesccode: the formulas of the skill description table, read by skilldesc. Calc
+// references are skill calc codes; its functions and their wording are those of skillscode.
 #include "formula/function_tables.h"
 
 namespace formula {

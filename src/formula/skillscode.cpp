@@ -1,5 +1,5 @@
-// skillscode: the formulas of the skill table, read by skills. Calc references are skill calc codes; its functions are those of the skill
-// stores.
+// skillscode: the formulas of the skill table, read by skills. Calc references are skill
+// calc codes; its functions and their wording are those of the skill stores.
 #include "formula/function_tables.h"
 
 namespace formula {

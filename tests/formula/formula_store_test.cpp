@@ -302,15 +302,19 @@ TEST_F(FormulaStoreTest, TooFewOperandsFailTheLoad) {
     const char* message;
   };
   const Case cases[] = {
-      {FormulaStore::itemscode, "itemscode", bytes({0}), "end tag without an operand on the stack\r\n"},
-      {FormulaStore::itemscode, "itemscode", bytes({7, 1, 0x10, 0}), "operator + needs 2 operands, the stack holds 1\r\n"},
-      {FormulaStore::itemscode, "itemscode", bytes({0x15, 0}), "operator - needs 1 operands, the stack holds 0\r\n"},
-      {FormulaStore::itemscode, "itemscode", bytes({2, 0}), "operator ( needs 1 operands, the stack holds 0\r\n"},
+      {FormulaStore::itemscode, "itemscode", bytes({0}), "end tag with no operand on the stack\r\n"},
+      {FormulaStore::itemscode, "itemscode", bytes({7, 1, 0x10, 0}),
+       "too few operands for operator + (2 needed, 1 on the stack)\r\n"},
+      {FormulaStore::itemscode, "itemscode", bytes({0x15, 0}),
+       "too few operands for operator - (1 needed, 0 on the stack)\r\n"},
+      {FormulaStore::itemscode, "itemscode", bytes({2, 0}),
+       "too few operands for operator ( (1 needed, 0 on the stack)\r\n"},
       {FormulaStore::itemscode, "itemscode", bytes({7, 1, 7, 2, 0x16, 0}),
-       "operator ?: needs 3 operands, the stack holds 2\r\n"},
-      {FormulaStore::itemscode, "itemscode", bytes({7, 1, 1, 0, 0}), "function min needs 2 arguments, the stack holds 1\r\n"},
+       "too few operands for operator ?: (3 needed, 2 on the stack)\r\n"},
+      {FormulaStore::itemscode, "itemscode", bytes({7, 1, 1, 0, 0}),
+       "too few arguments for function min (2 needed, 1 on the stack)\r\n"},
       {FormulaStore::skillscode, "skillscode", bytes({7, 1, 7, 2, 1, 6, 0}),
-       "function sklvl needs 3 arguments, the stack holds 2\r\n"},
+       "too few arguments for function sklvl (3 needed, 2 on the stack)\r\n"},
   };
   for (const Case& c : cases) {
     reset_formula_stores();
@@ -414,8 +418,7 @@ TEST_F(FormulaStoreTest, SkillStoreFunctionsPerStore) {
        "not found skillcalc 9\r\n"},
       {bytes({7, 1, 7, 0, 0x15, 7, 0, 1, 6, 0}), "sklvl('sk1'.-0.A)", "unknown skillcalc arg 1\r\n",
        "unknown skillcalc arg 1\r\n"},
-      {bytes({7, 1, 0x15, 7, 0, 7, 0, 1, 6, 0}), "sklvl(-1.A.A)", "unknown skill arg 1\r\n",
-       "unknown skill arg 1\r\n"},
+      {bytes({7, 1, 0x15, 7, 0, 7, 0, 1, 6, 0}), "sklvl(-1.A.A)", "unknown skill arg 1\r\n", "unknown skill arg 1\r\n"},
       // stat: the stores word it differently.
       {bytes({7, 1, 7, 3, 1, 5, 0}), "stat('is1'.3)", "invalide itemstatcost 3\r\n07 01 07 03 01 05 \r\n",
        "invalid itemstatcost 3\r\n07 01 07 03 01 05 \r\n"},
@@ -433,7 +436,8 @@ TEST_F(FormulaStoreTest, SkillStoreFunctionsPerStore) {
       std::string text = c.text != nullptr ? c.text : "";
       if (c.text == nullptr) {
         // The refused argument is written plainly: entry 2 or 1 of the store's calc list.
-        text = c.code[1] == 2 ? (miss ? "skill(mc2.A)" : "skill(sc2.A)") : (miss ? "skill('sk1'.mc1)" : "skill('sk1'.sc1)");
+        text = c.code[1] == 2 ? (miss ? "skill(mc2.A)" : "skill(sc2.A)")
+                              : (miss ? "skill('sk1'.mc1)" : "skill('sk1'.sc1)");
       }
       EXPECT_EQ(formula_text_at(s.store, 0), text) << s.name;
       const std::string message = miss ? c.miss_message : c.skill_message;
