@@ -1,11 +1,30 @@
 #include "formula/formula_store.h"
 
-#include "driver/log.h"
+#include "formula/formula.h"
 
-// Placeholder until the formula stores are built: a load fails, nothing resolves.
-int load_formula_store(FormulaStore, const RunDirs&) {
-  LOG_ERROR_LOCATION();
-  log_printf("formula stores are not available in this build\r\n");
-  return 0;
+namespace {
+
+formula::Store& store_of(FormulaStore store) {
+  switch (store) {
+    case FormulaStore::itemscode: return formula::itemscode_store();
+    case FormulaStore::misscode: return formula::misscode_store();
+    case FormulaStore::skillscode: return formula::skillscode_store();
+    case FormulaStore::skilldesccode: break;
+  }
+  return formula::skilldesccode_store();
 }
-std::optional<std::string_view> formula_text_at(FormulaStore, uint32_t) { return std::nullopt; }
+
+}  // namespace
+
+int load_formula_store(FormulaStore store, const RunDirs& dirs) { return formula::load_store(store_of(store), dirs); }
+
+std::optional<std::string_view> formula_text_at(FormulaStore store, uint32_t offset) {
+  return store_of(store).state.text_at(offset);
+}
+
+void reset_formula_stores() {
+  for (FormulaStore store :
+       {FormulaStore::itemscode, FormulaStore::misscode, FormulaStore::skillscode, FormulaStore::skilldesccode}) {
+    store_of(store).state.clear();
+  }
+}

@@ -16,3 +16,6 @@ int load_formula_store(FormulaStore store, const RunDirs& dirs);
 
 // The formula text that starts at this byte offset, or nothing.
 std::optional<std::string_view> formula_text_at(FormulaStore store, uint32_t offset);
+
+// Empties all four stores (for tests that load several files in one process).
+void reset_formula_stores();

@@ -1,0 +1,480 @@
+#include "formula/formula.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "driver/log.h"
+
+namespace formula {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The operator table: tags 10 to 22 are the operators; tag 2 writes its operand enclosed in
+// parentheses (see Loader::operate).
+constexpr std::array<OperatorInfo, 23> kOperators = [] {
+  std::array<OperatorInfo, 23> table{};
+  table[2] = {"(", 50, 1};
+  table[10] = {"<", 6, 2};
+  table[11] = {">", 6, 2};
+  table[12] = {"<=", 6, 2};
+  table[13] = {">=", 6, 2};
+  table[14] = {"==", 7, 2};
+  table[15] = {"!=", 7, 2};
+  table[16] = {"+", 4, 2};
+  table[17] = {"-", 4, 2};
+  table[18] = {"*", 3, 2};
+  table[19] = {"/", 3, 2};
+  table[20] = {"^", 9, 2};
+  table[21] = {"-", 2, 1};
+  table[22] = {"?:", 13, 3};
+  return table;
+}();
+constexpr OperatorInfo kNoOperator{};
+constexpr uint8_t kGroupTag = 2;
+
+// Every error report of a store names the store's own source file.
+void error_location(const StoreRules& rules, unsigned line) {
+  log_printf("[error]: %.*s-%u\r\n\t", static_cast<int>(rules.source.size()), rules.source.data(), line);
+}
+#define STORE_ERROR(rules) error_location(rules, static_cast<unsigned>(__LINE__))
+
+// The code bytes as "%02x " each, with or without the closing line end.
+std::string hex_bytes(std::string_view code) {
+  std::string text;
+  text.reserve(code.size() * 3 + 2);
+  char byte[4];
+  for (char c : code) {
+    std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned>(static_cast<uint8_t>(c)));
+    text += byte;
+  }
+  return text;
+}
+
+void log_code_bytes(std::string_view code) { log_printf("%s\r\n", hex_bytes(code).c_str()); }
+
+bool is_constant(uint8_t kind) {
+  return kind == TAG_CALC || kind == TAG_INT8 || kind == TAG_INT16 || kind == TAG_INT32;
+}
+
+// Width in bytes of a constant's value.
+size_t value_width(uint8_t tag) {
+  switch (tag) {
+    case TAG_CALC:
+    case TAG_INT8: return 1;
+    case TAG_INT16: return 2;
+    case TAG_INT32: return 4;
+    default: return 0;
+  }
+}
+
+// The ending of the n-th argument's failure report: "", " 2", " 3", ...
+std::string argument_suffix(size_t index) { return index == 0 ? std::string() : " " + std::to_string(index + 1); }
+
+// Reads, rebuilds and lists one formula file.
+class Loader {
+ public:
+  explicit Loader(Store& store) : rules_(store.rules), state_(store.state) {}
+  int run(const RunDirs& dirs);
+
+ private:
+  int failure_exit();
+  int finish_formula();
+  int operate(uint8_t tag);
+  int call(const FunctionRule& function);
+  int format_argument(const ArgumentRule& rule, const Operand& operand, std::string& destination);
+  bool append_operand(std::string& destination, const Operand& operand, bool enclose);
+  void write_listing();
+
+  const StoreRules& rules_;
+  StoreState& state_;
+  std::string data_;     // the whole file
+  size_t position_ = 0;  // next byte to read
+  std::string code_;     // code bytes of the formula being read
+  OperandStack stack_;
+  std::FILE* listing_ = nullptr;
+};
+
+int Loader::run(const RunDirs& dirs) {
+  const std::string name(rules_.name);
+  const fs::path bin_path = fs::path(dirs.bin_dir) / (name + ".bin");
+  const fs::path listing_path = fs::path(dirs.output_dir) / (name + ".txt");
+  std::ifstream in(bin_path, std::ios::binary);
+  bool read = false;
+  if (in) {
+    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    read = !in.bad();
+  }
+  if (read) listing_ = std::fopen(listing_path.string().c_str(), "wb");
+  if (!read || listing_ == nullptr) {
+    STORE_ERROR(rules_);
+    log_printf("failed to read bin\r\n");
+    return failure_exit();
+  }
+
+  while (position_ < data_.size()) {
+    const auto tag = static_cast<uint8_t>(data_[position_++]);
+    code_.push_back(static_cast<char>(tag));
+    switch (tag) {
+      case TAG_END:
+        if (finish_formula() == 0) return failure_exit();
+        break;
+      case TAG_CALL: {
+        if (position_ >= data_.size()) {
+          STORE_ERROR(rules_);
+          log_printf("invalid tag %x\r\n", 1U);
+          return failure_exit();
+        }
+        const auto number = static_cast<uint8_t>(data_[position_++]);
+        code_.push_back(static_cast<char>(number));
+        const FunctionRule* function = nullptr;
+        for (const FunctionRule& row : rules_.functions) {
+          if (row.number == number) function = &row;
+        }
+        if (function != nullptr && stack_.size() < function->arguments.size()) {
+          STORE_ERROR(rules_);
+          log_printf("too few arguments for function %.*s (%u needed, %u on the stack)\r\n",
+                     static_cast<int>(function->name.size()), function->name.data(),
+                     static_cast<unsigned>(function->arguments.size()), static_cast<unsigned>(stack_.size()));
+          return failure_exit();
+        }
+        if (function == nullptr || call(*function) == 0) {
+          STORE_ERROR(rules_);
+          log_printf("unknown tag2 %x\r\n", static_cast<unsigned>(number));
+          log_code_bytes(code_);
+          return failure_exit();
+        }
+        break;
+      }
+      case TAG_CALC:
+      case TAG_INT8:
+      case TAG_INT16:
+      case TAG_INT32: {
+        const size_t width = value_width(tag);
+        if (data_.size() - position_ < width) {
+          STORE_ERROR(rules_);
+          log_printf("invalid tag %x\r\n", static_cast<unsigned>(tag));
+          return failure_exit();
+        }
+        Operand constant;
+        constant.kind = tag;
+        constant.priority = 1;
+        for (size_t i = 0; i < width; ++i) {
+          const auto byte = static_cast<uint8_t>(data_[position_ + i]);
+          constant.value |= static_cast<uint32_t>(byte) << (8 * i);
+        }
+        code_.append(data_, position_, width);
+        position_ += width;
+        stack_.push(std::move(constant));
+        break;
+      }
+      default:
+        if (operate(tag) == 0) {
+          STORE_ERROR(rules_);
+          log_printf("proc operater %x fail\r\n", static_cast<unsigned>(tag));
+          return failure_exit();
+        }
+        break;
+    }
+  }
+  // An unfinished formula at the end of the file is dropped.
+  write_listing();
+  stack_.clear();
+  std::fclose(listing_);
+  listing_ = nullptr;
+  state_.build_index();
+  log_printf("parsing %s.bin success with %d lines!\r\n", name.c_str(), static_cast<int>(state_.formulas().size()));
+  return 1;
+}
+
+void Loader::write_listing() {
+  std::string text;
+  const std::vector<Formula>& formulas = state_.formulas();
+  for (size_t k = 0; k < formulas.size(); ++k) {
+    text += std::to_string(k);
+    text += '\t';
+    text += formulas[k].text;
+    text += "\r\n\t";
+    text += hex_bytes(formulas[k].code);
+    text += "\r\n";
+  }
+  std::fwrite(text.data(), 1, text.size(), listing_);
+}
+
+int Loader::failure_exit() {
+  log_code_bytes(code_);
+  for (int listed = 0; listed < 3 && state_.loaded(); ++listed) {
+    STORE_ERROR(rules_);
+    log_printf("last expression: %s\r\n", state_.formulas().back().text.c_str());
+    state_.drop_last();
+  }
+  stack_.clear();
+  if (listing_ != nullptr) {
+    std::fclose(listing_);
+    listing_ = nullptr;
+  }
+  state_.build_index();
+  STORE_ERROR(rules_);
+  log_printf("parsing %.*s.bin failed!\r\n", static_cast<int>(rules_.name.size()), rules_.name.data());
+  return 0;
+}
+
+int Loader::finish_formula() {
+  if (stack_.empty()) {
+    STORE_ERROR(rules_);
+    log_printf("end tag with no operand on the stack\r\n");
+    return 0;
+  }
+  Operand operand = stack_.pop();
+  if (!stack_.empty()) {
+    log_code_bytes(code_);
+    while (!stack_.empty()) {
+      STORE_ERROR(rules_);
+      log_printf("invalid expression\r\n");
+      operand = stack_.pop();
+    }
+  }
+  Formula formula;
+  if (format_operand(rules_, operand, formula.text) == 0) {
+    STORE_ERROR(rules_);
+    log_printf("save expression fail\r\n");
+    return 0;
+  }
+  formula.code = std::move(code_);
+  code_.clear();
+  state_.add(std::move(formula));
+  return 1;
+}
+
+bool Loader::append_operand(std::string& destination, const Operand& operand, bool enclose) {
+  std::string text;
+  if (format_operand(rules_, operand, text) == 0) return false;
+  if (enclose) {
+    destination += '(';
+    destination += text;
+    destination += ')';
+  } else {
+    destination += text;
+  }
+  return true;
+}
+
+int Loader::operate(uint8_t tag) {
+  const OperatorInfo& op = operator_info(tag);
+  if (op.priority == 255) {
+    // Not an operator: reported, kept in the code bytes, and reading goes on.
+    STORE_ERROR(rules_);
+    log_printf("unknown tag %u\r\n", static_cast<unsigned>(tag));
+    log_code_bytes(code_);
+    return 1;
+  }
+  const int text_size = static_cast<int>(op.text.size());
+  if (stack_.size() < op.operands) {
+    STORE_ERROR(rules_);
+    log_printf("too few operands for operator %.*s (%u needed, %u on the stack)\r\n", text_size, op.text.data(),
+               static_cast<unsigned>(op.operands), static_cast<unsigned>(stack_.size()));
+    return 0;
+  }
+  Operand result;
+  result.kind = TAG_TEXT;
+  result.priority = op.priority;
+  const uint8_t p = op.priority;
+  if (op.operands == 1) {
+    const Operand x = stack_.pop();
+    bool written;
+    if (tag == kGroupTag) {
+      // A group: the operand in a pair of parentheses, which then stands as one term.
+      written = append_operand(result.text, x, true);
+      result.priority = 1;
+    } else {
+      result.text += op.text;
+      written = append_operand(result.text, x, x.priority >= p);
+    }
+    if (!written) {
+      STORE_ERROR(rules_);
+      log_printf("operater %.*s fail\r\n", text_size, op.text.data());
+      return 0;
+    }
+  } else if (op.operands == 2) {
+    const Operand r = stack_.pop();
+    const Operand l = stack_.pop();
+    if (!append_operand(result.text, l, l.priority >= p)) {
+      STORE_ERROR(rules_);
+      log_printf("operater %.*s fail\r\n", text_size, op.text.data());
+      return 0;
+    }
+    result.text += op.text;
+    if (!append_operand(result.text, r, r.priority >= p)) {
+      STORE_ERROR(rules_);
+      log_printf("operater %.*s fail 2\r\n", text_size, op.text.data());
+      return 0;
+    }
+  } else {
+    const Operand e = stack_.pop();
+    const Operand t = stack_.pop();
+    const Operand c = stack_.pop();
+    if (!append_operand(result.text, c, c.priority > 1)) {
+      STORE_ERROR(rules_);
+      log_printf("operater %.*s fail\r\n", text_size, op.text.data());
+      return 0;
+    }
+    result.text += op.text[0];
+    if (!append_operand(result.text, t, t.priority > 1)) {
+      STORE_ERROR(rules_);
+      log_printf("operater %.*s fail 2\r\n", text_size, op.text.data());
+      return 0;
+    }
+    result.text += op.text[1];
+    if (!append_operand(result.text, e, e.priority > 1)) {
+      STORE_ERROR(rules_);
+      log_printf("operater %s fail 3\r\n", ":");
+      return 0;
+    }
+  }
+  stack_.push(std::move(result));
+  return 1;
+}
+
+int Loader::call(const FunctionRule& function) {
+  const size_t count = function.arguments.size();
+  std::vector<Operand> arguments(count);
+  for (size_t i = count; i > 0; --i) arguments[i - 1] = stack_.pop();
+  Operand result;
+  result.kind = TAG_TEXT;
+  result.priority = 1;
+  result.text.append(function.name);
+  result.text += '(';
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) result.text.append(function.separator);
+    std::string argument;
+    if (format_argument(function.arguments[i], arguments[i], argument) != 1) {
+      argument.clear();
+      if (format_operand(rules_, arguments[i], argument) == 0) {
+        STORE_ERROR(rules_);
+        log_printf("operater %.*s fail%s\r\n", static_cast<int>(function.separator.size()), function.separator.data(),
+                   argument_suffix(i).c_str());
+        return 0;
+      }
+    }
+    result.text += argument;
+  }
+  result.text += ')';
+  stack_.push(std::move(result));
+  return 1;
+}
+
+int Loader::format_argument(const ArgumentRule& rule, const Operand& operand, std::string& destination) {
+  if (rule.lookup == Lookup::plain) return 0;
+  if (!is_constant(operand.kind) || (rule.narrow && operand.kind == TAG_CALC)) {
+    STORE_ERROR(rules_);
+    const int size = static_cast<int>(rule.refused.size());
+    if (rule.refused_shows_kind) {
+      log_printf("%.*s-%x\r\n", size, rule.refused.data(), static_cast<unsigned>(operand.kind));
+    } else {
+      log_printf("%.*s\r\n", size, rule.refused.data());
+    }
+    if (rule.refused_shows_code) log_code_bytes(code_);
+    return 0;
+  }
+  const uint32_t value = operand.value;
+  std::optional<std::string_view> text;
+  if (rule.lookup == Lookup::stat_mode) {
+    static constexpr std::string_view kModes[] = {"accr", "base", "mod"};
+    if (value < std::size(kModes)) text = kModes[value];
+  } else {
+    text = code_list(rule.list).at(value);
+  }
+  if (!text) {
+    STORE_ERROR(rules_);
+    log_printf("%.*s%u\r\n", static_cast<int>(rule.unresolved.size()), rule.unresolved.data(), value);
+    if (rule.unresolved_shows_code) log_code_bytes(code_);
+    return 0;
+  }
+  if (rule.lookup == Lookup::quoted_entry) {
+    destination += '\'';
+    destination += *text;
+    destination += '\'';
+  } else {
+    destination += *text;
+  }
+  return 1;
+}
+
+}  // namespace
+
+const OperatorInfo& operator_info(uint8_t tag) { return tag < kOperators.size() ? kOperators[tag] : kNoOperator; }
+
+FunctionRule plain_function(uint8_t number, std::string_view name) { return {number, name, ",", {{}, {}}}; }
+
+std::optional<std::string_view> StoreState::text_at(uint32_t offset) const {
+  if (offset == 0xFFFFFFFFU) return std::nullopt;
+  const auto found = by_offset_.find(offset);
+  if (found == by_offset_.end()) return std::nullopt;
+  return std::string_view(formulas_[found->second].text);
+}
+
+void StoreState::clear() {
+  formulas_.clear();
+  by_offset_.clear();
+}
+
+void StoreState::build_index() {
+  by_offset_.clear();
+  by_offset_.reserve(formulas_.size());
+  uint64_t offset = 0;
+  for (size_t k = 0; k < formulas_.size(); ++k) {
+    // Offsets are 32-bit in the tables; a formula past that range cannot be referred to.
+    if (offset >= 0xFFFFFFFFU) break;
+    by_offset_.emplace(static_cast<uint32_t>(offset), k);
+    offset += formulas_[k].code.size();
+  }
+}
+
+int format_operand(const StoreRules& rules, const Operand& operand, std::string& destination) {
+  switch (operand.kind) {
+    case TAG_CALC: {
+      const std::optional<std::string_view> calc = code_list(rules.calc_list).at(operand.value);
+      if (!calc) {
+        STORE_ERROR(rules);
+        log_printf("%.*s\r\n", static_cast<int>(rules.calc_missing.size()), rules.calc_missing.data());
+        return 0;
+      }
+      destination += *calc;
+      return 1;
+    }
+    case TAG_INT8:
+      destination += std::to_string(static_cast<int8_t>(operand.value));
+      return 1;
+    case TAG_INT16:
+      destination += std::to_string(static_cast<int16_t>(operand.value));
+      return 1;
+    case TAG_INT32:
+      destination += std::to_string(static_cast<int32_t>(operand.value));
+      return 1;
+    case TAG_TEXT:
+      destination += operand.text;
+      return 1;
+    default:
+      STORE_ERROR(rules);
+      log_printf("unknown binary\r\n");
+      return 0;
+  }
+}
+
+int load_store(Store& store, const RunDirs& dirs) {
+  if (store.state.loaded()) return 1;
+  log_printf("start parsing %.*s.bin\r\n", static_cast<int>(store.rules.name.size()), store.rules.name.data());
+  // The lists every store's lookups read.
+  for (std::string_view dependency : {"skills", "skillcalc", "itemstatcost", "missiles", "misscalc"}) {
+    run_dependency(dependency);
+  }
+  store.state.clear();
+  Loader loader(store);
+  return loader.run(dirs);
+}
+
+}  // namespace formula
