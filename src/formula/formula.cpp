@@ -87,7 +87,7 @@ class Loader {
   int operate(uint8_t tag);
   int call(const FunctionRule& function);
   int format_argument(const ArgumentRule& rule, const Operand& operand, std::string& destination);
-  bool append_operand(std::string& destination, const Operand& operand, bool enclose);
+  bool append_operand(int32_t destination, const Operand& operand, bool enclose);
   void write_listing();
 
   const StoreRules& rules_;
@@ -96,6 +96,7 @@ class Loader {
   size_t position_ = 0;  // next byte to read
   std::string code_;     // code bytes of the formula being read
   OperandStack stack_;
+  TextArena texts_;  // the texts of the formula being read
   std::FILE* listing_ = nullptr;
 };
 
@@ -239,27 +240,24 @@ int Loader::finish_formula() {
     }
   }
   Formula formula;
-  if (format_operand(rules_, operand, formula.text) == 0) {
+  const int32_t text = texts_.make();
+  if (format_operand(rules_, operand, texts_, text) == 0) {
     STORE_ERROR(rules_);
     log_printf("save expression fail\r\n");
     return 0;
   }
+  formula.text = texts_.flatten(text);
+  texts_.clear();
   formula.code = std::move(code_);
   code_.clear();
   state_.add(std::move(formula));
   return 1;
 }
 
-bool Loader::append_operand(std::string& destination, const Operand& operand, bool enclose) {
-  std::string text;
-  if (format_operand(rules_, operand, text) == 0) return false;
-  if (enclose) {
-    destination += '(';
-    destination += text;
-    destination += ')';
-  } else {
-    destination += text;
-  }
+bool Loader::append_operand(int32_t destination, const Operand& operand, bool enclose) {
+  if (enclose) texts_.append(destination, "(");
+  if (format_operand(rules_, operand, texts_, destination) == 0) return false;
+  if (enclose) texts_.append(destination, ")");
   return true;
 }
 
@@ -282,6 +280,7 @@ int Loader::operate(uint8_t tag) {
   Operand result;
   result.kind = TAG_TEXT;
   result.priority = op.priority;
+  result.text = texts_.make();
   const uint8_t p = op.priority;
   if (op.operands == 1) {
     const Operand x = stack_.pop();
@@ -291,7 +290,7 @@ int Loader::operate(uint8_t tag) {
       written = append_operand(result.text, x, true);
       result.priority = 1;
     } else {
-      result.text += op.text;
+      texts_.append(result.text, op.text);
       written = append_operand(result.text, x, x.priority >= p);
     }
     if (!written) {
@@ -307,7 +306,7 @@ int Loader::operate(uint8_t tag) {
       log_printf("operater %.*s fail\r\n", text_size, op.text.data());
       return 0;
     }
-    result.text += op.text;
+    texts_.append(result.text, op.text);
     if (!append_operand(result.text, r, r.priority >= p)) {
       STORE_ERROR(rules_);
       log_printf("operater %.*s fail 2\r\n", text_size, op.text.data());
@@ -322,13 +321,13 @@ int Loader::operate(uint8_t tag) {
       log_printf("operater %.*s fail\r\n", text_size, op.text.data());
       return 0;
     }
-    result.text += op.text[0];
+    texts_.append(result.text, op.text.substr(0, 1));
     if (!append_operand(result.text, t, t.priority > 1)) {
       STORE_ERROR(rules_);
       log_printf("operater %.*s fail 2\r\n", text_size, op.text.data());
       return 0;
     }
-    result.text += op.text[1];
+    texts_.append(result.text, op.text.substr(1, 1));
     if (!append_operand(result.text, e, e.priority > 1)) {
       STORE_ERROR(rules_);
       log_printf("operater %s fail 3\r\n", ":");
@@ -346,23 +345,22 @@ int Loader::call(const FunctionRule& function) {
   Operand result;
   result.kind = TAG_TEXT;
   result.priority = 1;
-  result.text.append(function.name);
-  result.text += '(';
+  result.text = texts_.make();
+  texts_.append(result.text, function.name);
+  texts_.append(result.text, "(");
   for (size_t i = 0; i < count; ++i) {
-    if (i > 0) result.text.append(function.separator);
+    if (i > 0) texts_.append(result.text, function.separator);
     std::string argument;
-    if (format_argument(function.arguments[i], arguments[i], argument) != 1) {
-      argument.clear();
-      if (format_operand(rules_, arguments[i], argument) == 0) {
-        STORE_ERROR(rules_);
-        log_printf("operater %.*s fail%s\r\n", static_cast<int>(function.separator.size()), function.separator.data(),
-                   argument_suffix(i).c_str());
-        return 0;
-      }
+    if (format_argument(function.arguments[i], arguments[i], argument) == 1) {
+      texts_.append(result.text, argument);
+    } else if (format_operand(rules_, arguments[i], texts_, result.text) == 0) {
+      STORE_ERROR(rules_);
+      log_printf("operater %.*s fail%s\r\n", static_cast<int>(function.separator.size()), function.separator.data(),
+                 argument_suffix(i).c_str());
+      return 0;
     }
-    result.text += argument;
   }
-  result.text += ')';
+  texts_.append(result.text, ")");
   stack_.push(std::move(result));
   return 1;
 }
@@ -434,7 +432,7 @@ void StoreState::build_index() {
   }
 }
 
-int format_operand(const StoreRules& rules, const Operand& operand, std::string& destination) {
+int format_operand(const StoreRules& rules, const Operand& operand, TextArena& texts, int32_t destination) {
   switch (operand.kind) {
     case TAG_CALC: {
       const std::optional<std::string_view> calc = code_list(rules.calc_list).at(operand.value);
@@ -443,20 +441,20 @@ int format_operand(const StoreRules& rules, const Operand& operand, std::string&
         log_printf("%.*s\r\n", static_cast<int>(rules.calc_missing.size()), rules.calc_missing.data());
         return 0;
       }
-      destination += *calc;
+      texts.append(destination, *calc);
       return 1;
     }
     case TAG_INT8:
-      destination += std::to_string(static_cast<int8_t>(operand.value));
+      texts.append(destination, std::to_string(static_cast<int8_t>(operand.value)));
       return 1;
     case TAG_INT16:
-      destination += std::to_string(static_cast<int16_t>(operand.value));
+      texts.append(destination, std::to_string(static_cast<int16_t>(operand.value)));
       return 1;
     case TAG_INT32:
-      destination += std::to_string(static_cast<int32_t>(operand.value));
+      texts.append(destination, std::to_string(static_cast<int32_t>(operand.value)));
       return 1;
     case TAG_TEXT:
-      destination += operand.text;
+      texts.append_text(destination, operand.text);
       return 1;
     default:
       STORE_ERROR(rules);

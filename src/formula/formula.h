@@ -107,7 +107,7 @@ int load_store(Store& store, const RunDirs& dirs);
 
 // Appends one operand as text: a calc reference as its calc code, a constant as a signed
 // number, rebuilt text as it is. 0 (after an error report) when it cannot be written.
-int format_operand(const StoreRules& rules, const Operand& operand, std::string& destination);
+int format_operand(const StoreRules& rules, const Operand& operand, TextArena& texts, int32_t destination);
 
 // The four stores, each defined in its own source file.
 Store& itemscode_store();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,14 +22,37 @@ enum : uint8_t {
   TAG_TEXT = 255,
 };
 
+// The texts rebuilt while one formula is read, kept as a tree of pieces: wrapping an operand
+// in an operator or a call adds only the new characters and a reference to the operand's
+// text, so a formula of any depth is rebuilt in time linear in its length.
+class TextArena {
+ public:
+  // A new, empty text.
+  int32_t make();
+  void append(int32_t text, std::string_view characters);
+  // Appends a whole earlier text (each text is used once, as operands are).
+  void append_text(int32_t text, int32_t part);
+  // The characters of a text, written out without recursion.
+  std::string flatten(int32_t text) const;
+  void clear() { texts_.clear(); }
+
+ private:
+  struct Piece {
+    std::string characters;
+    int32_t part = -1;  // an earlier text, or -1 for plain characters
+  };
+  std::vector<std::vector<Piece>> texts_;
+};
+
 // One operand: a constant as read (kind TAG_CALC or TAG_INTx, value read unsigned from its
-// 1, 2 or 4 little-endian bytes) or rebuilt text (kind TAG_TEXT). The priority is 1 for a
-// constant and a call's result, the operator's priority for an operator's result.
+// 1, 2 or 4 little-endian bytes) or rebuilt text (kind TAG_TEXT, a text of the arena). The
+// priority is 1 for a constant and a call's result, the operator's priority for an operator's
+// result.
 struct Operand {
   uint8_t kind = TAG_TEXT;
   uint8_t priority = 1;
   uint32_t value = 0;
-  std::string text;
+  int32_t text = -1;
 };
 
 // Grows as the code needs: no formula is limited in depth or text length.

@@ -546,3 +546,19 @@ TEST_F(FormulaStoreTest, LargeFormulasAndFilesLoadWhole) {
 }
 
 }  // namespace
+
+TEST_F(FormulaStoreTest, HundredThousandNestedNegationsLoadInLinearTime) {
+  constexpr int kDepth = 100000;
+  std::string file = bytes({7, 1});
+  for (int k = 0; k < kDepth; ++k) file += bytes({0x15});
+  file += bytes({0});
+  const Loaded loaded = load_items(file);
+  ASSERT_EQ(loaded.result, 1);
+  const auto text = item_text(0);
+  ASSERT_TRUE(text.has_value());
+  // -(-(...-(-1)...)): a negation of a negation is enclosed.
+  std::string expected;
+  for (int k = 1; k < kDepth; ++k) expected += "-(";
+  expected += "-1" + std::string(kDepth - 1, ')');
+  EXPECT_TRUE(*text == expected) << text->substr(0, 40);
+}
