@@ -5,6 +5,7 @@
 // 63 characters, and a file with more lines than its table holds fills the table and no more.
 #include "lookups/strings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>

@@ -3,6 +3,7 @@
 // names. Records are paired with the template row of their own class (by the class name), so
 // the template may list the classes in any order.
 #include <charconv>
+#include <utility>
 #include <optional>
 
 #include "driver/registry.h"

@@ -1,5 +1,8 @@
 // Samples of the character tables: charstats, chartemplate, inventory, belts, armtype, composit,
 // plrtype.
+#include <initializer_list>
+#include <utility>
+
 #include "sample_kit.h"
 
 namespace samples {
