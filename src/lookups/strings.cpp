@@ -1,6 +1,118 @@
+// The string tables and the "string" module that loads them.
+//
+// A key file is read line by line; line i (the first line included) becomes entry i, and its key
+// is the text before the line's first tab. A line without a tab is its own key. Keys are kept to
+// 63 characters, and a file with more lines than its table holds fills the table and no more.
 #include "lookups/strings.h"
 
-// Placeholder until the string tables are built: nothing loads, nothing resolves.
-int load_string_tables(const RunDirs&) { return 0; }
-std::optional<std::string_view> string_key_at(uint32_t, std::optional<std::string_view>) { return std::nullopt; }
-std::optional<std::string_view> string_key_at_filtered(uint32_t) { return std::nullopt; }
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driver/log.h"
+#include "engine/module_kit.h"
+
+namespace {
+
+constexpr size_t kKeyLength = 63;
+constexpr uint32_t kNoIndex = 65535;  // the largest 16-bit index names no string
+constexpr uint32_t kPatchFirst = 10000;
+constexpr uint32_t kExpansionFirst = 20000;
+
+struct StringTable {
+  const char* name;
+  size_t capacity;
+  std::vector<std::string> keys;
+};
+
+std::array<StringTable, 3>& tables() {
+  static std::array<StringTable, 3> all = {{{"string", 10000, {}},
+                                             {"patchstring", 10000, {}},
+                                             {"expansionstring", 20000, {}}}};
+  return all;
+}
+StringTable& string_table() { return tables()[0]; }
+StringTable& patch_table() { return tables()[1]; }
+StringTable& expansion_table() { return tables()[2]; }
+
+std::string key_of_line(const std::string& line) {
+  size_t end = line.find('\t');
+  if (end == std::string::npos) {
+    end = line.size();
+    if (end > 0 && line[end - 1] == '\r') --end;
+  }
+  return line.substr(0, std::min(end, kKeyLength));
+}
+
+// Reads one key file into its table; false when the file cannot be opened.
+bool load_table(const RunDirs& dirs, StringTable& table) {
+  table.keys.clear();
+  const std::filesystem::path path = std::filesystem::path(dirs.template_dir) / (std::string(table.name) + ".txt");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    log_printf("fail to open %s\r\n", path.string().c_str());
+    return false;
+  }
+  std::string line;
+  while (table.keys.size() < table.capacity && std::getline(in, line)) table.keys.push_back(key_of_line(line));
+  log_printf("%d %s\r\n", static_cast<int>(table.keys.size()), table.name);
+  copy_text_table(dirs, table.name);
+  return true;
+}
+
+const std::string* entry(const StringTable& table, uint32_t index) {
+  return index < table.keys.size() ? &table.keys[index] : nullptr;
+}
+
+// The key an index names, before any key is excluded.
+const std::string* chosen_key(uint32_t index) {
+  if (index >= kNoIndex) return nullptr;
+  const std::string* key = entry(string_table(), index);
+  if (index >= kPatchFirst) {
+    if (const std::string* patch = entry(patch_table(), index - kPatchFirst)) key = patch;
+  }
+  if (index >= kExpansionFirst) {
+    if (const std::string* expansion = entry(expansion_table(), index - kExpansionFirst)) key = expansion;
+  }
+  return key;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return load_string_tables(dirs);
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+int load_string_tables(const RunDirs& dirs) {
+  for (StringTable& table : tables()) table.keys.clear();
+  for (StringTable& table : tables()) {
+    if (!load_table(dirs, table)) return 0;
+  }
+  return 1;
+}
+
+std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std::string_view> excluded) {
+  const std::string* key = chosen_key(index);
+  if (key == nullptr) return std::nullopt;
+  if (*key == "DescBlank") {
+    // A marker for whoever watches the console; it is not part of the run log.
+    std::printf("\r\n======%d======\r\n", static_cast<int>(index));
+  }
+  if (excluded && *key == *excluded) return std::nullopt;
+  return *key;
+}
+
+std::optional<std::string_view> string_key_at_filtered(uint32_t index) {
+  const std::string* key = chosen_key(index);
+  if (key == nullptr || *key == "dummy" || *key == "x") return std::nullopt;
+  return *key;
+}
+
+REGISTER_MODULE(string, handle);

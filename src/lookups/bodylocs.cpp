@@ -1,0 +1,28 @@
+// bodylocs: the body locations an item can be worn at, one 4-byte code each. "Body Location" keeps
+// the template's name when it has one; the list holds the codes.
+#include "driver/registry.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const FourByteTable kTable = {
+    .file = "bodylocs",
+    .list = List::bodylocs,
+    .code_column = "Code",
+    .text_column = "Body Location",
+    .trim = true,
+    .template_first = true,
+    .eol = true,
+    .accepted_columns = {"Body Location", "*EOL"},
+};
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::bodylocs));
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(bodylocs, handle);

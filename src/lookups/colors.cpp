@@ -1,0 +1,27 @@
+// colors: the colour transforms, one 4-byte code each; "Transform Color" repeats the code.
+#include "driver/registry.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const FourByteTable kTable = {
+    .file = "colors",
+    .list = List::colors,
+    .code_column = "Code",
+    .text_column = "Transform Color",
+    .trim = true,
+    .template_first = false,
+    .eol = false,
+    .accepted_columns = {"Transform Color"},
+};
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::colors));
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(colors, handle);

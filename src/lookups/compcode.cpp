@@ -1,0 +1,28 @@
+// compcode: the monster graphics components, one 4-byte code each; "component" repeats the code.
+// The list keeps the codes as stored, trailing spaces included.
+#include "driver/registry.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const FourByteTable kTable = {
+    .file = "compcode",
+    .list = List::compcode,
+    .code_column = "code",
+    .text_column = "component",
+    .trim = false,
+    .template_first = false,
+    .eol = false,
+    .accepted_columns = {"component"},
+};
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::compcode));
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(compcode, handle);

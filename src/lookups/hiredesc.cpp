@@ -1,0 +1,28 @@
+// hiredesc: the hireling descriptions, one 4-byte code each; "Hireling Description" repeats the
+// code.
+#include "driver/registry.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const FourByteTable kTable = {
+    .file = "hiredesc",
+    .list = List::hiredesc,
+    .code_column = "Code",
+    .text_column = "Hireling Description",
+    .trim = true,
+    .template_first = false,
+    .eol = true,
+    .accepted_columns = {"Hireling Description", "*EOL"},
+};
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::hiredesc));
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(hiredesc, handle);

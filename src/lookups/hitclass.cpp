@@ -1,0 +1,27 @@
+// hitclass: the hit classes of weapons, one 4-byte code each; "Hit Class" repeats the code.
+#include "driver/registry.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const FourByteTable kTable = {
+    .file = "hitclass",
+    .list = List::hitclass,
+    .code_column = "Code",
+    .text_column = "Hit Class",
+    .trim = true,
+    .template_first = false,
+    .eol = true,
+    .accepted_columns = {"Hit Class", "*EOL"},
+};
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::hitclass));
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(hitclass, handle);

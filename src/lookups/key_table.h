@@ -1,0 +1,64 @@
+// What the small key tables share. Each of them exists to give other tables a code list: it
+// converts only in phase 1 and, while it converts, collects one entry per record.
+//
+// Most of them are four-byte code tables: a record is one 4-byte code, and one text column
+// that the record does not hold (or, for the calculation tables, the code column itself)
+// collects the code. FourByteTable states what differs between them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "driver/registry.h"
+#include "engine/table.h"
+#include "lookups/code_list.h"
+
+// Callbacks of a provider at the start of its phase 1: the list's count is reset, the list is
+// allocated by on_record_count (reporting "malloc fail with %u lines" with the given source
+// location when the block cannot be had) and released by release_list. Use PROVIDER_CALLBACKS so
+// that the location is the provider's own source file.
+TableCallbacks provider_callbacks(List provider, const char* source_file, unsigned source_line);
+#define PROVIDER_CALLBACKS(provider) provider_callbacks((provider), __FILE__, static_cast<unsigned>(__LINE__))
+
+// The record's 4-byte code: the field at offset 0 up to its first zero byte.
+std::string_view record_code(const Record& record);
+
+struct FourByteTable {
+  std::string_view file;         // table name, also the file names
+  List list;
+  std::string_view code_column;  // header of the 4-byte field
+  // The collecting column that has no field. Empty: the collector is the code column itself,
+  // which keeps its default formatting.
+  std::string_view text_column = {};
+  bool trim;            // trailing spaces are removed from the list entry
+  bool template_first;  // the text column keeps a non-empty template cell instead of the code
+  bool eol;             // the table has an "*EOL" column, answered "0"
+  NameList accepted_columns = {};
+  NameList not_used_columns = {};
+};
+
+// Phase 1 of a four-byte code table: converts it and collects its list. callbacks comes from
+// PROVIDER_CALLBACKS in the module's own file.
+int convert_four_byte_table(const RunDirs& dirs, const FourByteTable& table, TableCallbacks callbacks);
+
+// Mode tables (monmode, plrmode): 52-byte records of a 32-byte name and a 20-byte token. A list
+// entry holds the mode's name in bytes 0-31 and its code in bytes 32-51; the code is the
+// template's code when the template row names one, else the record's token.
+inline constexpr size_t kModeNameWidth = 32;
+inline constexpr size_t kModeCodeFrom = 32;
+inline constexpr size_t kModeCodeWidth = 20;
+
+struct ModeTable {
+  std::string_view file;
+  List list;
+  std::string_view name_column;
+  std::string_view token_column;
+  std::string_view code_column;  // the collecting column, which has no field
+};
+
+int convert_mode_table(const RunDirs& dirs, const ModeTable& table, TableCallbacks callbacks);
+
+// The code part of entry i of a mode list (List::monmode or List::plrmode), or nothing.
+std::optional<std::string_view> mode_code_at(List modes, uint32_t index);

@@ -1,0 +1,37 @@
+// monai: the monster AI kinds. A record is the AI's Index; the "AI" column gets the generated key
+// "ma" + Index, and the list holds that key at entry Index.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const Layout& layout() {
+  static const Layout columns = {{"Index", 0, FT_UINT16, 2}};
+  return columns;
+}
+
+bool collect_ai(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  if (header != "AI") return false;
+  const uint16_t index = record.u16(0);
+  cell = generated_key("ma", index);
+  code_list(List::monai).place(index, cell);
+  return true;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monai);
+      callbacks.fill_unlisted_column = collect_ai;
+      callbacks.accepted_columns = {kAllNames};
+      return convert_table(dirs, "monai", 2, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(monai, handle);

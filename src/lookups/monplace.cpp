@@ -1,0 +1,38 @@
+// monplace: the placements of monster groups. A record is the placement's Id; the "code" column
+// gets the generated key "me" + Id, and the list holds that key at entry Id.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const Layout& layout() {
+  static const Layout columns = {{"Id", 0, FT_UINT16, 2}};
+  return columns;
+}
+
+bool collect_placement(const Record& record, std::string_view header, uint32_t, std::string_view,
+                       std::string& cell) {
+  if (header != "code") return false;
+  const uint16_t id = record.u16(0);
+  cell = generated_key("me", id);
+  code_list(List::monplace).place(id, cell);
+  return true;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monplace);
+      callbacks.fill_unlisted_column = collect_placement;
+      callbacks.accepted_columns = {"code"};
+      return convert_table(dirs, "monplace", 2, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(monplace, handle);

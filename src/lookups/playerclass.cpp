@@ -1,0 +1,28 @@
+// playerclass: the player classes, one 4-byte code each. "Player Class" keeps the template's name
+// when it has one; the list always holds the codes.
+#include "driver/registry.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const FourByteTable kTable = {
+    .file = "playerclass",
+    .list = List::playerclass,
+    .code_column = "Code",
+    .text_column = "Player Class",
+    .trim = true,
+    .template_first = true,
+    .eol = false,
+    .accepted_columns = {"Player Class"},
+};
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::playerclass));
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(playerclass, handle);

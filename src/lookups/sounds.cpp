@@ -1,0 +1,44 @@
+// sounds: the game's sounds. A record is only the sound's Index; the "Sound" column gets the
+// generated key "so" + record position, and the list holds that key at entry Index. The other
+// sound columns are copied from the template rows. The text-only table SoundEnviron goes to the
+// output directory unchanged.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/key_table.h"
+
+namespace {
+
+const Layout& layout() {
+  static const Layout columns = {{"Index", 0, FT_UINT16, 2}};
+  return columns;
+}
+
+bool collect_sound(const Record& record, std::string_view header, uint32_t record_index, std::string_view,
+                   std::string& cell) {
+  if (header != "Sound") return false;
+  cell = generated_key("so", record_index);
+  code_list(List::sounds).place(record.u16(0), cell);
+  return true;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      copy_text_table(dirs, "SoundEnviron");
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::sounds);
+      callbacks.fill_unlisted_column = collect_sound;
+      callbacks.not_used_columns = {"FileName",   "Volume",     "Group Size", "Loop",      "Fade In",  "Fade Out",
+                                    "Defer Inst", "Stop Inst",  "Duration",   "Compound",  "Reverb",   "Falloff",
+                                    "Cache",      "Async Only", "Priority",   "Stream",    "Stereo",   "Tracking",
+                                    "Solo",       "Music Vol",  "Block 1",    "Block 2",   "Block 3"};
+      callbacks.accepted_columns = {"Sound"};
+      return convert_table(dirs, "sounds", 2, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(sounds, handle);

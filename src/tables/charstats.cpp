@@ -1,0 +1,124 @@
+// charstats: the character classes' statistics: base attributes, what each level and point of
+// vitality or energy gives, movement, the starting items and skills and the class's skill tab
+// names. Records are paired with the template row of their own class (by the class name), so
+// the template may list the classes in any order.
+#include <charconv>
+#include <utility>
+#include <optional>
+
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "lookups/code_list.h"
+#include "lookups/strings.h"
+
+namespace {
+
+constexpr uint32_t kClassAt = 32;
+constexpr uint32_t kClassWidth = 16;
+constexpr uint32_t kItems = 10;
+constexpr uint32_t kSkills = 10;
+constexpr uint32_t kStartSkillAt = 172;
+
+uint32_t item_at(uint32_t n) { return 92 + 8 * (n - 1); }
+uint32_t skill_at(uint32_t n) { return 174 + 2 * (n - 1); }
+
+// Bytes 0-31, 59, 74-75, 81, the two bytes after each item and 194-195 belong to no column.
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout made = {
+        {"class", kClassAt, FT_STRING, kClassWidth},
+        {"str", 48, FT_UINT8, 1},          {"dex", 49, FT_UINT8, 1},
+        {"int", 50, FT_UINT8, 1},          {"vit", 51, FT_UINT8, 1},
+        {"stamina", 52, FT_UINT8, 1},      {"hpadd", 53, FT_UINT8, 1},
+        {"PercentStr", 54, FT_UINT8, 1},   {"PercentInt", 55, FT_UINT8, 1},
+        {"PercentDex", 56, FT_UINT8, 1},   {"PercentVit", 57, FT_UINT8, 1},
+        {"ManaRegen", 58, FT_UINT8, 1},    {"ToHitFactor", 60, FT_INT32, 4},
+        {"WalkVelocity", 64, FT_UINT8, 1}, {"RunVelocity", 65, FT_UINT8, 1},
+        {"RunDrain", 66, FT_UINT8, 1},     {"LifePerLevel", 67, FT_UINT8, 1},
+        {"StaminaPerLevel", 68, FT_UINT8, 1}, {"ManaPerLevel", 69, FT_UINT8, 1},
+        {"LifePerVitality", 70, FT_UINT8, 1}, {"StaminaPerVitality", 71, FT_UINT8, 1},
+        {"ManaPerMagic", 72, FT_UINT8, 1},    {"BlockFactor", 73, FT_UINT8, 1},
+        {"baseWClass", 76, FT_STRING, 4},     {"StatPerLevel", 80, FT_UINT8, 1},
+        {"StrAllSkills", 82, FT_UINT16, 2},   {"StrSkillTab1", 84, FT_UINT16, 2},
+        {"StrSkillTab2", 86, FT_UINT16, 2},   {"StrSkillTab3", 88, FT_UINT16, 2},
+        {"StrClassOnly", 90, FT_UINT16, 2},
+    };
+    for (uint32_t n = 1; n <= kItems; ++n) {
+      const std::string item = "item" + std::to_string(n);
+      made.add(item, item_at(n), FT_STRING, 4);
+      made.add(item + "loc", item_at(n) + 4, FT_UINT8, 1);
+      made.add(item + "count", item_at(n) + 5, FT_UINT8, 1);
+    }
+    made.add("StartSkill", kStartSkillAt, FT_UINT16, 2);
+    for (uint32_t n = 1; n <= kSkills; ++n) made.add("Skill " + std::to_string(n), skill_at(n), FT_UINT16, 2);
+    return made;
+  }();
+  return columns;
+}
+
+// The number n of a header "<prefix><n><suffix>", n from 1 to last.
+std::optional<uint32_t> numbered(std::string_view header, std::string_view prefix, std::string_view suffix,
+                                 uint32_t last) {
+  if (header.size() <= prefix.size() + suffix.size() || !header.starts_with(prefix) || !header.ends_with(suffix)) {
+    return std::nullopt;
+  }
+  const std::string_view digits = header.substr(prefix.size(), header.size() - prefix.size() - suffix.size());
+  uint32_t n = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (error != std::errc() || end != digits.data() + digits.size() || n < 1 || n > last) return std::nullopt;
+  return n;
+}
+
+std::optional<uint32_t> string_column_at(std::string_view header) {
+  static constexpr std::pair<std::string_view, uint32_t> kStringColumns[] = {
+      {"StrAllSkills", 82}, {"StrSkillTab1", 84}, {"StrSkillTab2", 86}, {"StrSkillTab3", 88}, {"StrClassOnly", 90}};
+  for (const auto& [name, at] : kStringColumns) {
+    if (header == name) return at;
+  }
+  return std::nullopt;
+}
+
+std::string class_key(const Record& record) { return std::string(record.text(kClassAt, kClassWidth)); }
+
+// Body locations, skills and skill tab strings are written as the keys they refer to.
+bool resolve_reference(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (auto n = numbered(header, "item", "loc", kItems)) {
+    cell.assign(code_text(List::bodylocs, record.u8(item_at(*n) + 4)));
+    return true;
+  }
+  if (header == "StartSkill") {
+    cell.assign(code_text(List::skills, record.u16(kStartSkillAt)));
+    return true;
+  }
+  if (auto n = numbered(header, "Skill ", "", kSkills)) {
+    cell.assign(code_text(List::skills, record.u16(skill_at(*n))));
+    return true;
+  }
+  if (auto at = string_column_at(header)) {
+    cell.assign(string_key_at(record.u16(*at)).value_or(""));
+    return true;
+  }
+  return false;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 2:
+      run_dependency("bodylocs");
+      run_dependency("string");
+      run_dependency("skills");
+      return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.key_of_record = class_key;
+      callbacks.override_column = resolve_reference;
+      callbacks.not_used_columns = {"tot", "Comment", "#walk", "#run", "#swing", "#spell", "#gethit", "#bow"};
+      return convert_table(dirs, "charstats", 196, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(charstats, handle);

@@ -1,0 +1,67 @@
+// chartemplate: ready-made characters (class, level, attributes, skills and items) for quick
+// starts. "Class" is written as the player class's code; "Template" keeps the template's name
+// or gets the generated key "ct" + record index. Skills and item locations stay numbers.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/code_list.h"
+
+namespace {
+
+constexpr uint32_t kClassAt = 30;
+constexpr uint32_t kSkills = 9;
+constexpr uint32_t kItems = 15;
+
+// The two bytes after each item belong to no column.
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout made = {
+        {"Name", 0, FT_STRING, 30},     {"Class", kClassAt, FT_UINT8, 1}, {"Level", 31, FT_UINT8, 1},
+        {"Act", 32, FT_UINT8, 1},       {"str", 33, FT_UINT8, 1},         {"dex", 34, FT_UINT8, 1},
+        {"int", 35, FT_UINT8, 1},       {"vit", 36, FT_UINT8, 1},         {"Mana", 37, FT_UINT8, 1},
+        {"Hitpoints", 38, FT_UINT8, 1}, {"ManaRegenBonus", 39, FT_UINT8, 1}, {"Velocity", 40, FT_UINT8, 1},
+        {"AttackRate", 41, FT_UINT8, 1}, {"OtherRate", 42, FT_UINT16, 2}, {"RightSkill", 44, FT_UINT32, 4},
+    };
+    for (uint32_t n = 1; n <= kSkills; ++n) made.add("Skill" + std::to_string(n), 48 + 4 * (n - 1), FT_UINT32, 4);
+    for (uint32_t n = 1; n <= kSkills; ++n) {
+      made.add("SkillLevel" + std::to_string(n), 84 + 4 * (n - 1), FT_UINT32, 4);
+    }
+    for (uint32_t n = 1; n <= kItems; ++n) {
+      const std::string item = "item" + std::to_string(n);
+      const uint32_t at = 120 + 8 * (n - 1);
+      made.add(item, at, FT_STRING, 4);
+      made.add(item + "loc", at + 4, FT_UINT8, 1);
+      made.add(item + "count", at + 5, FT_UINT8, 1);
+    }
+    return made;
+  }();
+  return columns;
+}
+
+bool resolve_class(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header != "Class") return false;
+  cell.assign(code_text(List::playerclass, record.u8(kClassAt)));
+  return true;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 2:
+      run_dependency("playerclass");
+      return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve_class;
+      callbacks.fill_unlisted_column = record_index_key("Template", "ct", KeySource::template_first);
+      callbacks.not_used_columns = {"tot",          "LifePerLevel", "ManaPerLevel", "LifePerVitality",
+                                    "ManaPerMagic", "Total Skills", "SkillName",    "baseWClass"};
+      callbacks.accepted_columns = {"Template"};
+      return convert_table(dirs, "chartemplate", 240, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(chartemplate, handle);

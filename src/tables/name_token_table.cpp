@@ -1,0 +1,8 @@
+#include "tables/name_token_table.h"
+
+#include "engine/global.h"
+
+int convert_name_token_table(const RunDirs& dirs, std::string_view table_name) {
+  static const Layout columns = {{"Name", 0, FT_STRING, 32}, {"Token", 32, FT_STRING, 20}};
+  return convert_table(dirs, table_name, 52, columns, nullptr);
+}

@@ -1,0 +1,16 @@
+// plrtype: the player character types, each a name and a token.
+#include "driver/registry.h"
+#include "tables/name_token_table.h"
+
+namespace {
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return convert_name_token_table(dirs, "plrtype");
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(plrtype, handle);

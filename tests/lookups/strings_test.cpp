@@ -1,0 +1,160 @@
+// The string tables: loading the three key files and turning string indexes back into keys.
+#include "lookups/strings.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/log.h"
+#include "lookups/module_run.h"
+#include "support/fixture.h"
+
+using fixture::RunTree;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Key = std::optional<std::string_view>;
+
+// n lines "<prefix><i>\t<text>" with "\r\n" line ends.
+std::string key_file(std::string_view prefix, int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += std::string(prefix) + std::to_string(i) + "\tText of line\r\n";
+  return text;
+}
+
+struct Loaded {
+  int result;
+  std::string log;
+};
+
+Loaded load(const RunTree& tree) {
+  fs::create_directories(tree.output_dir);
+  const fs::path log_path = tree.root / "log.txt";
+  log_open(log_path.string());
+  RunDirs dirs{tree.template_dir.string(), tree.bin_dir.string(), tree.output_dir.string()};
+  const int result = load_string_tables(dirs);
+  log_close();
+  return {result, fixture::read_file(log_path)};
+}
+
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(StringTables, IndexRanges) {
+  RunTree tree;
+  tree.add_template("string", key_file("s", 5000));
+  tree.add_template("patchstring", key_file("p", 8));
+  tree.add_template("expansionstring", key_file("e", 3));
+  const Loaded loaded = load(tree);
+  ASSERT_EQ(loaded.result, 1);
+  EXPECT_TRUE(contains(loaded.log, "5000 string\r\n8 patchstring\r\n3 expansionstring\r\n"));
+
+  const std::pair<uint32_t, Key> cases[] = {
+      {0, "s0"},          {4999, "s4999"},   {5000, std::nullopt}, {9999, std::nullopt},
+      {10000, "p0"},      {10005, "p5"},     {10008, std::nullopt}, {19999, std::nullopt},
+      {20000, "e0"},      {20002, "e2"},     {20003, std::nullopt}, {65534, std::nullopt},
+      {65535, std::nullopt}, {70000, std::nullopt},
+  };
+  for (const auto& [index, key] : cases) {
+    EXPECT_EQ(string_key_at(index), key) << index;
+    EXPECT_EQ(string_key_at_filtered(index), key) << index;
+  }
+}
+
+TEST(StringTables, ExcludedAndFilteredKeys) {
+  RunTree tree;
+  tree.add_template("string", "dummy\tnothing\r\nx\tan x\r\nDummy\tcase\r\nxx\ttwo\r\n");
+  tree.add_template("patchstring", "dummy\t\r\n");
+  tree.add_template("expansionstring", "x\r\n");
+  ASSERT_EQ(load(tree).result, 1);
+  EXPECT_EQ(string_key_at(0, "dummy"), std::nullopt);
+  EXPECT_EQ(string_key_at(0), Key("dummy"));
+  EXPECT_EQ(string_key_at_filtered(0), std::nullopt);
+  EXPECT_EQ(string_key_at(1), Key("x"));
+  EXPECT_EQ(string_key_at(1, "dummy"), Key("x"));
+  EXPECT_EQ(string_key_at_filtered(1), std::nullopt);
+  EXPECT_EQ(string_key_at_filtered(2), Key("Dummy"));
+  EXPECT_EQ(string_key_at_filtered(3), Key("xx"));
+  EXPECT_EQ(string_key_at(10000, "dummy"), std::nullopt);
+  EXPECT_EQ(string_key_at_filtered(20000), std::nullopt);
+  EXPECT_EQ(string_key_at(20000), Key("x"));
+}
+
+TEST(StringTables, DescBlankMarksTheConsoleOnly) {
+  RunTree tree;
+  tree.add_template("string", "a\t1\r\nb\t2\r\nDescBlank\t\r\n");
+  tree.add_template("patchstring", "");
+  tree.add_template("expansionstring", "DescBlank\tx\r\n");
+  ASSERT_EQ(load(tree).result, 1);
+  const fs::path log_path = tree.root / "lookup-log.txt";
+  log_open(log_path.string());
+  testing::internal::CaptureStdout();
+  const Key key = string_key_at(2);
+  const Key expansion = string_key_at(20000);
+  const Key filtered = string_key_at_filtered(2);
+  const std::string console = testing::internal::GetCapturedStdout();
+  log_close();
+  EXPECT_EQ(key, Key("DescBlank"));
+  EXPECT_EQ(expansion, Key("DescBlank"));
+  EXPECT_EQ(filtered, Key("DescBlank"));
+  EXPECT_EQ(console, "\r\n======2======\r\n\r\n======20000======\r\n");
+  EXPECT_EQ(fixture::read_file(log_path), "");
+}
+
+TEST(StringTables, MissingPatchstringStopsTheLoading) {
+  RunTree tree;
+  const std::string strings = "k0\tzero\r\nk1\tone\r\n";
+  tree.add_template("string", strings);
+  tree.add_template("expansionstring", key_file("e", 3));
+  const Loaded loaded = load(tree);
+  EXPECT_EQ(loaded.result, 0);
+  const std::string path = (tree.template_dir / "patchstring.txt").string();
+  EXPECT_TRUE(contains(loaded.log, "2 string\r\nfail to open " + path + "\r\n")) << loaded.log;
+  EXPECT_FALSE(contains(loaded.log, "expansionstring"));
+  EXPECT_EQ(tree.output("string"), strings);
+  EXPECT_FALSE(fs::exists(tree.output_dir / "expansionstring.txt"));
+  EXPECT_EQ(string_key_at(1), Key("k1"));
+  EXPECT_EQ(string_key_at(10000), std::nullopt);
+  EXPECT_EQ(string_key_at(20000), std::nullopt);
+}
+
+// Lines without a tab, long keys, lines of any length and files longer than their table.
+TEST(StringTables, OddLinesKeepTheLineNumbers) {
+  RunTree tree;
+  const std::string long_key(100, 'k');
+  const std::string huge_text(3 * 1024 * 1024, 't');
+  std::string strings = "no tab here\r\n\r\n" + long_key + "\ttext\r\nbig\t" + huge_text + "\r\nunix\tline\nlast\tline";
+  tree.add_template("string", strings);
+  tree.add_template("patchstring", key_file("p", 10005));
+  tree.add_template("expansionstring", "only line without end");
+  const Loaded loaded = load(tree);
+  ASSERT_EQ(loaded.result, 1);
+  EXPECT_TRUE(contains(loaded.log, "6 string\r\n10000 patchstring\r\n1 expansionstring\r\n")) << loaded.log;
+  EXPECT_EQ(string_key_at(0), Key("no tab here"));
+  EXPECT_EQ(string_key_at(1), Key(""));
+  EXPECT_EQ(string_key_at(2), Key(std::string_view(long_key).substr(0, 63)));
+  EXPECT_EQ(string_key_at(3), Key("big"));
+  EXPECT_EQ(string_key_at(4), Key("unix"));
+  EXPECT_EQ(string_key_at(5), Key("last"));
+  EXPECT_EQ(string_key_at(6), std::nullopt);
+  EXPECT_EQ(string_key_at(19999), Key("p9999"));
+  EXPECT_EQ(string_key_at(20000), Key("only line without end"));
+  EXPECT_EQ(tree.output("string"), strings);
+  EXPECT_EQ(tree.output("patchstring"), key_file("p", 10005));
+}
+
+// The module: phase 1 loads (and copies) the key files, the other phases do nothing.
+TEST(StringModule, PhaseOneLoadsTheKeyFiles) {
+  RunTree tree;
+  tree.add_template("string", "a\r\n");
+  tree.add_template("patchstring", "b\r\n");
+  tree.add_template("expansionstring", "c\r\n");
+  const auto run = fixture::run_module(tree, "string");
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(string_key_at(10000), Key("b"));
+  for (const char* name : {"string", "patchstring", "expansionstring"}) {
+    EXPECT_TRUE(fs::exists(tree.output_dir / (std::string(name) + ".txt"))) << name;
+  }
+  fs::remove(tree.template_dir / "expansionstring.txt");
+  EXPECT_EQ(fixture::run_module(tree, "string", 1).result, 0);
+}
