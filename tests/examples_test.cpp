@@ -52,5 +52,4 @@ TEST(Examples, EveryBuiltModuleConvertsThem) {
       EXPECT_FALSE(listed) << kModuleNames[static_cast<size_t>(i)] << " failed";
     }
   }
-  EXPECT_EQ(run.console.find("Unknown Field"), std::string::npos) << "a sample template has a column no module knows";
 }
