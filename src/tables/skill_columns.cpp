@@ -107,6 +107,12 @@ LookupColumns& LookupColumns::minus_one_byte(std::string_view header) {
   return *this;
 }
 
+size_t LookupColumns::formula_count() const {
+  size_t count = 0;
+  for (const auto& [header, lookup] : columns_) count += lookup.kind == Kind::formula ? 1 : 0;
+  return count;
+}
+
 namespace {
 
 uint32_t stored_value(const Record& record, uint32_t offset, FieldType type) {

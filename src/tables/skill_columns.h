@@ -56,6 +56,7 @@ class LookupColumns {
   // Headers given to this table that the layout has no column for (a table fault).
   const std::vector<std::string>& missing() const { return missing_; }
   size_t size() const { return columns_.size(); }
+  size_t formula_count() const;
 
  private:
   enum class Kind { code, code_part, formula, string_key, keyword, minus_one_byte };
