@@ -50,20 +50,9 @@ void LookupColumns::add(std::string_view header, Lookup lookup) {
   columns_.insert_or_assign(std::string(header), std::move(lookup));
 }
 
-namespace {
-
-template <typename Lookup, typename Kind>
-Lookup lookup_of(Kind kind) {
-  Lookup lookup;
-  lookup.kind = kind;
-  return lookup;
-}
-
-}  // namespace
-
 LookupColumns& LookupColumns::codes(List list, const Names& headers) {
   for (const std::string& header : headers) {
-    Lookup lookup = lookup_of<Lookup>(Kind::code);
+    Lookup lookup(Kind::code);
     lookup.list = list;
     add(header, std::move(lookup));
   }
@@ -72,7 +61,7 @@ LookupColumns& LookupColumns::codes(List list, const Names& headers) {
 
 LookupColumns& LookupColumns::code_parts(List list, size_t from, size_t width, const Names& headers) {
   for (const std::string& header : headers) {
-    Lookup lookup = lookup_of<Lookup>(Kind::code_part);
+    Lookup lookup(Kind::code_part);
     lookup.list = list;
     lookup.part_from = from;
     lookup.part_width = width;
@@ -83,7 +72,7 @@ LookupColumns& LookupColumns::code_parts(List list, size_t from, size_t width, c
 
 LookupColumns& LookupColumns::formulas(FormulaStore store, const Names& headers) {
   for (const std::string& header : headers) {
-    Lookup lookup = lookup_of<Lookup>(Kind::formula);
+    Lookup lookup(Kind::formula);
     lookup.store = store;
     add(header, std::move(lookup));
   }
@@ -91,19 +80,19 @@ LookupColumns& LookupColumns::formulas(FormulaStore store, const Names& headers)
 }
 
 LookupColumns& LookupColumns::string_keys(const Names& headers) {
-  for (const std::string& header : headers) add(header, lookup_of<Lookup>(Kind::string_key));
+  for (const std::string& header : headers) add(header, Lookup(Kind::string_key));
   return *this;
 }
 
 LookupColumns& LookupColumns::keyword(std::string_view header, std::vector<std::string_view> words) {
-  Lookup lookup = lookup_of<Lookup>(Kind::keyword);
+  Lookup lookup(Kind::keyword);
   lookup.words = std::move(words);
   add(header, std::move(lookup));
   return *this;
 }
 
 LookupColumns& LookupColumns::minus_one_byte(std::string_view header) {
-  add(header, lookup_of<Lookup>(Kind::minus_one_byte));
+  add(header, Lookup(Kind::minus_one_byte));
   return *this;
 }
 

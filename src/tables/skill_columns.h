@@ -61,7 +61,8 @@ class LookupColumns {
  private:
   enum class Kind { code, code_part, formula, string_key, keyword, minus_one_byte };
   struct Lookup {
-    Kind kind = Kind::code;
+    explicit Lookup(Kind made_as) : kind(made_as) {}
+    Kind kind;
     uint32_t offset = 0;       // taken from the layout
     FieldType type = FT_UINT32;
     List list = List::armor;
