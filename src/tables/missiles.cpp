@@ -14,10 +14,6 @@ namespace {
 
 constexpr int32_t kRecordSize = 420;
 
-void add_columns(Layout& layout, std::initializer_list<Column> columns) {
-  for (const Column& column : columns) layout.add(column);
-}
-
 }  // namespace
 
 const Layout& missiles_layout() {

@@ -2,6 +2,10 @@
 
 #include "lookups/strings.h"
 
+void add_columns(Layout& layout, std::initializer_list<Column> columns) {
+  for (const Column& column : columns) layout.add(column);
+}
+
 std::vector<std::string> numbered(std::string_view prefix, int first, int last, std::string_view suffix) {
   std::vector<std::string> names;
   for (int n = first; n <= last; ++n) {

@@ -15,6 +15,9 @@
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"
 
+// Adds plain columns in the order given.
+void add_columns(Layout& layout, std::initializer_list<Column> columns);
+
 // The header names prefix + n + suffix for n from first to last, in order.
 std::vector<std::string> numbered(std::string_view prefix, int first, int last, std::string_view suffix = "");
 

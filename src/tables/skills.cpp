@@ -18,10 +18,6 @@ constexpr int32_t kRecordSize = 572;
 constexpr size_t kModeCodeFrom = 32;
 constexpr size_t kModeCodeWidth = 20;
 
-void add_columns(Layout& layout, std::initializer_list<Column> columns) {
-  for (const Column& column : columns) layout.add(column);
-}
-
 }  // namespace
 
 const Layout& skills_layout() {

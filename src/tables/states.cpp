@@ -42,21 +42,19 @@ const Layout& states_layout() {
                          {"udead", 20, 1},         {"life", 20, 0},
                      },
                      1);
-    for (const Column& column : {
-             Column{"stat", 24, FT_UINT16, 2},          Column{"setfunc", 26, FT_UINT16, 2},
-             Column{"remfunc", 28, FT_UINT16, 2},       Column{"group", 30, FT_UINT16, 2},
-             Column{"colorpri", 32, FT_UINT8, 1},       Column{"colorshift", 33, FT_UINT8, 1},
-             Column{"light-r", 34, FT_UINT8, 1},        Column{"light-g", 35, FT_UINT8, 1},
-             Column{"light-b", 36, FT_UINT8, 1},        Column{"onsound", 38, FT_UINT16, 2},
-             Column{"offsound", 40, FT_UINT16, 2},      Column{"itemtype", 42, FT_UINT16, 2},
-             Column{"itemtrans", 44, FT_UINT8, 1},      Column{"gfxtype", 45, FT_UINT8, 1},
-             Column{"gfxclass", 46, FT_UINT16, 2},      Column{"cltevent", 48, FT_UINT16, 2},
-             Column{"clteventfunc", 50, FT_UINT16, 2},  Column{"cltactivefunc", 52, FT_UINT16, 2},
-             Column{"srvactivefunc", 54, FT_UINT16, 2}, Column{"skill", 56, FT_UINT16, 2},
-             Column{"missile", 58, FT_UINT16, 2},
-         }) {
-      made.add(column);
-    }
+    add_columns(made, {
+                          {"stat", 24, FT_UINT16, 2}, {"setfunc", 26, FT_UINT16, 2},
+                          {"remfunc", 28, FT_UINT16, 2}, {"group", 30, FT_UINT16, 2},
+                          {"colorpri", 32, FT_UINT8, 1}, {"colorshift", 33, FT_UINT8, 1},
+                          {"light-r", 34, FT_UINT8, 1}, {"light-g", 35, FT_UINT8, 1},
+                          {"light-b", 36, FT_UINT8, 1}, {"onsound", 38, FT_UINT16, 2},
+                          {"offsound", 40, FT_UINT16, 2}, {"itemtype", 42, FT_UINT16, 2},
+                          {"itemtrans", 44, FT_UINT8, 1}, {"gfxtype", 45, FT_UINT8, 1},
+                          {"gfxclass", 46, FT_UINT16, 2}, {"cltevent", 48, FT_UINT16, 2},
+                          {"clteventfunc", 50, FT_UINT16, 2}, {"cltactivefunc", 52, FT_UINT16, 2},
+                          {"srvactivefunc", 54, FT_UINT16, 2}, {"skill", 56, FT_UINT16, 2},
+                          {"missile", 58, FT_UINT16, 2},
+                      });
     return made;
   }();
   return columns;
