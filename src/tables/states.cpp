@@ -1,0 +1,126 @@
+// states: the game's states (auras, curses, shapes and the like a unit can be in), one 60-byte
+// record each. Provides the "st" key list: state N is "st" + N. Its second conversion shows the
+// overlays, stats, sounds, item types, events, skills, missiles and colours by their keys and
+// writes out the 40 flag bits, five bytes of eight flags each.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/code_list.h"
+#include "tables/skill_columns.h"
+#include "tables/skill_layouts.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 60;
+
+}  // namespace
+
+const Layout& states_layout() {
+  static const Layout columns = [] {
+    Layout made = {
+        {"id", 0, FT_UINT16, 2},           {"overlay1", 2, FT_UINT16, 2},     {"overlay2", 4, FT_UINT16, 2},
+        {"overlay3", 6, FT_UINT16, 2},     {"overlay4", 8, FT_UINT16, 2},     {"castoverlay", 10, FT_UINT16, 2},
+        {"removerlay", 12, FT_UINT16, 2},  {"pgsvoverlay", 14, FT_UINT16, 2},
+    };
+    // Flags: (name, byte, bit), bit 7 being the most significant bit of its byte.
+    add_flag_columns(made,
+                     {
+                         {"damblue", 16, 7},       {"remhit", 16, 6},       {"active", 16, 5},
+                         {"pgsv", 16, 4},          {"transform", 16, 3},    {"hide", 16, 2},
+                         {"aura", 16, 1},          {"nosend", 16, 0},
+                         {"bossstaydeath", 17, 7}, {"monstaydeath", 17, 6}, {"plrstaydeath", 17, 5},
+                         {"curable", 17, 4},       {"curse", 17, 3},        {"attred", 17, 2},
+                         {"attblue", 17, 1},       {"damred", 17, 0},
+                         {"rpblue", 18, 7},        {"rlblue", 18, 6},       {"rcblue", 18, 5},
+                         {"rfblue", 18, 4},        {"armblue", 18, 3},      {"blue", 18, 2},
+                         {"restrict", 18, 1},      {"disguise", 18, 0},
+                         {"shatter", 19, 7},       {"exp", 19, 6},          {"rpred", 19, 5},
+                         {"rlred", 19, 4},         {"rcred", 19, 3},        {"rfred", 19, 2},
+                         {"armred", 19, 1},        {"stambarblue", 19, 0},
+                         {"notondead", 20, 7},     {"meleeonly", 20, 6},    {"bossinv", 20, 5},
+                         {"noclear", 20, 4},       {"nooverlays", 20, 3},   {"green", 20, 2},
+                         {"udead", 20, 1},         {"life", 20, 0},
+                     },
+                     1);
+    add_columns(made, {
+                          {"stat", 24, FT_UINT16, 2}, {"setfunc", 26, FT_UINT16, 2},
+                          {"remfunc", 28, FT_UINT16, 2}, {"group", 30, FT_UINT16, 2},
+                          {"colorpri", 32, FT_UINT8, 1}, {"colorshift", 33, FT_UINT8, 1},
+                          {"light-r", 34, FT_UINT8, 1}, {"light-g", 35, FT_UINT8, 1},
+                          {"light-b", 36, FT_UINT8, 1}, {"onsound", 38, FT_UINT16, 2},
+                          {"offsound", 40, FT_UINT16, 2}, {"itemtype", 42, FT_UINT16, 2},
+                          {"itemtrans", 44, FT_UINT8, 1}, {"gfxtype", 45, FT_UINT8, 1},
+                          {"gfxclass", 46, FT_UINT16, 2}, {"cltevent", 48, FT_UINT16, 2},
+                          {"clteventfunc", 50, FT_UINT16, 2}, {"cltactivefunc", 52, FT_UINT16, 2},
+                          {"srvactivefunc", 54, FT_UINT16, 2}, {"skill", 56, FT_UINT16, 2},
+                          {"missile", 58, FT_UINT16, 2},
+                      });
+    return made;
+  }();
+  return columns;
+}
+
+const LookupColumns& states_lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(states_layout());
+    made.codes(List::overlay,
+               {"overlay1", "overlay2", "overlay3", "overlay4", "castoverlay", "removerlay", "pgsvoverlay"})
+        .codes(List::itemstatcost, {"stat"})
+        .codes(List::sounds, {"onsound", "offsound"})
+        .codes(List::itemtypes, {"itemtype"})
+        .codes(List::colors, {"itemtrans"})
+        .codes(List::events, {"cltevent"})
+        .codes(List::skills, {"skill"})
+        .codes(List::missiles, {"missile"});
+    return made;
+  }();
+  return columns;
+}
+
+namespace {
+
+bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  return states_lookups().resolve(record, header, cell);
+}
+
+TableCallbacks callbacks_for(int phase) {
+  TableCallbacks callbacks;
+  CodeList& list = code_list(List::states);
+  callbacks.accepted_columns = {"state", "eol"};
+  callbacks.not_used_columns = {"immed"};
+  if (phase == 1) {
+    callbacks.fill_unlisted_column = provider_key_column("state", "st", &list, "eol");
+    callbacks.on_record_count = list.allocator();
+    callbacks.release_list = [&list] { list.release(); };
+  } else {
+    callbacks.fill_unlisted_column = provider_key_column("state", "st", nullptr, "eol");
+    callbacks.override_column = resolve_column;
+    callbacks.format_custom = format_flags_only;
+  }
+  return callbacks;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      code_list(List::states).reset_count();
+      const TableCallbacks callbacks = callbacks_for(1);
+      return convert_table(dirs, "states", kRecordSize, states_layout(), &callbacks);
+    }
+    case 2:
+      for (const char* dependency :
+           {"overlay", "itemstatcost", "sounds", "itemtypes", "events", "skills", "missiles", "colors"}) {
+        run_dependency(dependency);
+      }
+      return 1;
+    case 5: {
+      const TableCallbacks callbacks = callbacks_for(5);
+      return convert_table(dirs, "states", kRecordSize, states_layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(states, handle);
