@@ -116,3 +116,7 @@ std::optional<std::string_view> string_key_at_filtered(uint32_t index) {
 }
 
 REGISTER_MODULE(string, handle);
+
+void reset_string_tables() {
+  for (StringTable& table : tables()) table.keys.clear();
+}

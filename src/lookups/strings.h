@@ -19,3 +19,6 @@ std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std:
 
 // As string_key_at, but never gives the keys "dummy" and "x", and prints nothing.
 std::optional<std::string_view> string_key_at_filtered(uint32_t index);
+
+// Forgets the loaded keys (for tests that run several conversions in one process).
+void reset_string_tables();

@@ -7,8 +7,7 @@
 namespace fixture {
 
 void start_run(const RunTree& tree) {
-  reset_code_lists();
-  fill_registry();
+  fixture::reset_program_state();
   set_run_dirs({tree.template_dir.string(), tree.bin_dir.string(), tree.output_dir.string()});
   fs::create_directories(tree.output_dir);
 }

@@ -10,6 +10,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "driver/registry.h"
+#include "formula/formula_store.h"
+#include "lookups/code_list.h"
+#include "lookups/strings.h"
+
 namespace fixture {
 
 TempDir::TempDir() {
@@ -108,6 +113,14 @@ std::map<std::string, std::string> RunTree::inputs() const {
     }
   }
   return files;
+}
+
+void reset_program_state() {
+  reset_code_lists();
+  reset_string_tables();
+  reset_formula_stores();
+  set_tc_offset(0);
+  fill_registry();
 }
 
 RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args, std::string_view stdin_text) {

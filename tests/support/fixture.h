@@ -72,6 +72,10 @@ struct RunResult {
   std::string console;
 };
 
+// Forgets everything a run leaves behind in this process: code lists, string tables, formula
+// stores, the tc offset and every module's phase reached (for in-process module tests).
+void reset_program_state();
+
 // Runs the built program in working directory cwd with the arguments, feeding stdin_text.
 RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args, std::string_view stdin_text = "y");
 

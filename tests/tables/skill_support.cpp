@@ -8,16 +8,14 @@ namespace skill_tests {
 
 InProcessRun::InProcessRun(const fixture::RunTree& tree) : tree_(tree) {
   fixture::fs::create_directories(tree.output_dir);
-  reset_code_lists();
-  fill_registry();
+  fixture::reset_program_state();
   set_run_dirs({tree.template_dir.string(), tree.bin_dir.string(), tree.output_dir.string()});
   log_open((tree.root / "log.txt").string());
 }
 
 InProcessRun::~InProcessRun() {
   log_close();
-  reset_code_lists();
-  fill_registry();
+  fixture::reset_program_state();
 }
 
 int InProcessRun::phase(std::string_view module, int phase) {
