@@ -14,10 +14,9 @@ constexpr int32_t kRecordSize = 32;
 
 const Layout& layout() {
   static const Layout columns = {
-      {"Name", 0, FT_UINT16, 2},        {"SpellIcon", 2, FT_INT8, 1},       {"pSpell", 4, FT_UINT32, 4},
-      {"ScrollSkill", 8, FT_UINT32, 4}, {"BookSkill", 12, FT_UINT32, 4},    {"BaseCost", 16, FT_UINT32, 4},
-      {"CostPerCharge", 20, FT_UINT32, 4}, {"ScrollSpellCode", 24, FT_STRING, 4},
-      {"BookSpellCode", 28, FT_STRING, 4},
+      {"Name", 0, FT_UINT16, 2},           {"SpellIcon", 2, FT_INT8, 1},          {"pSpell", 4, FT_UINT32, 4},
+      {"ScrollSkill", 8, FT_UINT32, 4},    {"BookSkill", 12, FT_UINT32, 4},       {"BaseCost", 16, FT_UINT32, 4},
+      {"CostPerCharge", 20, FT_UINT32, 4}, {"ScrollSpellCode", 24, FT_STRING, 4}, {"BookSpellCode", 28, FT_STRING, 4},
   };
   return columns;
 }
@@ -34,8 +33,7 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
   return false;
 }
 
-bool fill_unlisted(const Record&, std::string_view header, uint32_t record_index, std::string_view,
-                   std::string& cell) {
+bool fill_unlisted(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
   if (header == "Namco") {
     cell = generated_key("bk", record_index);
     return true;
@@ -49,9 +47,7 @@ bool fill_unlisted(const Record&, std::string_view header, uint32_t record_index
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 2:
-      run_dependencies({"string", "skills"});
-      return 1;
+    case 2: run_dependencies({"string", "skills"}); return 1;
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve;

@@ -21,11 +21,8 @@ constexpr ItemClass kItemClasses[] = {{"weaponMod", 32}, {"helmMod", 80}, {"shie
 const Layout& layout() {
   static const Layout columns = [] {
     Layout l = {
-        {"name", 0, FT_STRING, 32},
-        {"letter", 32, FT_STRING, 8},
-        {"code", 40, FT_UINT32, 4},
-        {"nummods", 46, FT_UINT8, 1},
-        {"transform", 47, FT_UINT8, 1},
+        {"name", 0, FT_STRING, 32},   {"letter", 32, FT_STRING, 8},   {"code", 40, FT_UINT32, 4},
+        {"nummods", 46, FT_UINT8, 1}, {"transform", 47, FT_UINT8, 1},
     };
     for (const ItemClass& item_class : kItemClasses) {
       for (uint32_t n = 1; n <= kModsPerClass; ++n) {
@@ -57,9 +54,7 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 2:
-      run_dependencies({"misc", "properties"});
-      return 1;
+    case 2: run_dependencies({"misc", "properties"}); return 1;
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve;

@@ -16,8 +16,7 @@ std::string numbered_header(std::string_view stem, uint32_t n, std::string_view 
 
 // The number N of a header that reads as prefix + N + suffix (N one or more decimal digits),
 // or nothing.
-std::optional<uint32_t> header_number(std::string_view header, std::string_view prefix,
-                                      std::string_view suffix = {});
+std::optional<uint32_t> header_number(std::string_view header, std::string_view prefix, std::string_view suffix = {});
 
 // The cell of a stored list index: the provider's entry, or empty when the index gives none.
 inline std::string list_cell(List provider, uint32_t index) { return std::string(code_text(provider, index)); }

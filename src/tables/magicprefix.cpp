@@ -9,9 +9,7 @@ namespace {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 2:
-      run_dependencies({"properties", "colors", "playerclass", "itemtypes"});
-      return 1;
+    case 2: run_dependencies({"properties", "colors", "playerclass", "itemtypes"}); return 1;
     case 5: return convert_magic_affixes(dirs, "MagicPrefix", AffixTypes::magic);
     default: return 1;
   }

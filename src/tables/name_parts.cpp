@@ -14,8 +14,7 @@ const Layout& layout() {
 }  // namespace
 
 int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules,
-                       const decltype(TableCallbacks::fill_unlisted_column)& extra_columns,
-                       NameList accepted_columns) {
+                       const decltype(TableCallbacks::fill_unlisted_column)& extra_columns, NameList accepted_columns) {
   TableCallbacks callbacks;
   callbacks.override_column = [&rules](const Record& record, std::string_view header, std::string_view,
                                        std::string& cell) {
@@ -35,9 +34,7 @@ int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules,
 
 int handle_name_parts(const RunDirs& dirs, int phase, const NamePartRules& rules) {
   switch (phase) {
-    case 2:
-      run_dependency("string");
-      return 1;
+    case 2: run_dependency("string"); return 1;
     case 5: return convert_name_parts(dirs, rules);
     default: return 1;
   }

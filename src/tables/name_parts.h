@@ -14,8 +14,8 @@ constexpr int32_t kNamePartRecordSize = 2;
 struct NamePartRules {
   std::string_view table_name;
   std::optional<std::string_view> excluded_key;  // a key that counts as no key
-  std::string_view fallback_prefix;               // "": an unresolved index gives an empty cell,
-                                                  // else prefix + the index
+  std::string_view fallback_prefix;              // "": an unresolved index gives an empty cell,
+                                                 // else prefix + the index
 };
 
 // Phase 5 of a name part table; extra_columns fills template columns the records lack.

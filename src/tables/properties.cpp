@@ -67,9 +67,7 @@ int handle(const RunDirs& dirs, int phase) {
       callbacks.release_list = [&list] { list.release(); };
       return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);
     }
-    case 2:
-      run_dependencies({"itemstatcost"});
-      return 1;
+    case 2: run_dependencies({"itemstatcost"}); return 1;
     case 5: {
       TableCallbacks callbacks = name_lists();
       callbacks.override_column = resolve;

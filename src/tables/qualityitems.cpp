@@ -17,8 +17,8 @@ const Layout& layout() {
   static const Layout columns = [] {
     Layout l;
     uint32_t at = 0;
-    for (const char* item_class : {"armor", "weapon", "shield", "scepter", "wand", "staff", "bow", "boots", "gloves",
-                                   "belt", "nummods"}) {
+    for (const char* item_class :
+         {"armor", "weapon", "shield", "scepter", "wand", "staff", "bow", "boots", "gloves", "belt", "nummods"}) {
       l.add(item_class, at++, FT_UINT8, 1);
     }
     for (uint32_t n = 1; n <= kMods; ++n) {
@@ -45,7 +45,7 @@ bool resolve_mods(const Record& record, std::string_view header, std::string_vie
 int convert(const RunDirs& dirs, bool resolve) {
   TableCallbacks callbacks;
   if (resolve) callbacks.override_column = resolve_mods;
-  callbacks.not_used_columns = {"ToHitMin", "ToHitMax", "Dam%Min", "Dam%Max", "AC%Min", "AC%Max",
+  callbacks.not_used_columns = {"ToHitMin", "ToHitMax", "Dam%Min", "Dam%Max", "AC%Min",   "AC%Max",
                                 "Dur%Min",  "Dur%Max",  "thrown",  "level",   "multiply", "add"};
   return convert_table(dirs, "qualityitems", kRecordSize, layout(), &callbacks);
 }
@@ -53,9 +53,7 @@ int convert(const RunDirs& dirs, bool resolve) {
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: return convert(dirs, false);
-    case 2:
-      run_dependencies({"properties"});
-      return 1;
+    case 2: run_dependencies({"properties"}); return 1;
     case 5: return convert(dirs, true);
     default: return 1;
   }

@@ -10,9 +10,7 @@ namespace {
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: return convert_rare_affixes(dirs, "RareSuffix", false);
-    case 2:
-      run_dependencies({"itemtypes"});
-      return 1;
+    case 2: run_dependencies({"itemtypes"}); return 1;
     case 5: return convert_rare_affixes(dirs, "RareSuffix", true);
     default: return 1;
   }

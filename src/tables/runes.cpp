@@ -86,9 +86,7 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 2:
-      run_dependencies({"itemtypes", "armor", "weapons", "misc", "properties", "skills"});
-      return 1;
+    case 2: run_dependencies({"itemtypes", "armor", "weapons", "misc", "properties", "skills"}); return 1;
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve;

@@ -121,9 +121,7 @@ int handle(const RunDirs& dirs, int phase) {
       callbacks.release_list = [&list] { list.release(); };
       return convert_table(dirs, "setitems", kRecordSize, layout(), &callbacks);
     }
-    case 2:
-      run_dependencies({"sets", "colors", "sounds", "properties", "skills"});
-      return 1;
+    case 2: run_dependencies({"sets", "colors", "sounds", "properties", "skills"}); return 1;
     case 5: {
       TableCallbacks callbacks = name_lists();
       callbacks.override_column = resolve;

@@ -111,12 +111,8 @@ int convert(const RunDirs& dirs, int phase) {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1:
-      run_dependencies({"string"});
-      return convert(dirs, 1);
-    case 2:
-      run_dependencies({"string", "properties", "skills", "states"});
-      return 1;
+    case 1: run_dependencies({"string"}); return convert(dirs, 1);
+    case 2: run_dependencies({"string", "properties", "skills", "states"}); return 1;
     case 5: return convert(dirs, 5);
     default: return 1;
   }

@@ -17,6 +17,14 @@ constexpr uint32_t kIndexWidth = 32;
 // propN, parN, minN, maxN at 124 + 16N, + 4, + 8, + 12 (prop1 at 140, max12 at 328).
 constexpr uint32_t prop_offset(uint32_t n) { return 124 + 16 * n; }
 
+// The columns that follow the flag byte at 44.
+constexpr Column kColumnsAfterFlags[] = {
+    {"rarity", 48, FT_UINT32, 4},      {"lvl", 52, FT_UINT16, 2},         {"lvl req", 54, FT_UINT16, 2},
+    {"chrtransform", 56, FT_UINT8, 1}, {"invtransform", 57, FT_UINT8, 1}, {"flippyfile", 58, FT_STRING, 32},
+    {"invfile", 90, FT_STRING, 32},    {"cost mult", 124, FT_UINT32, 4},  {"cost add", 128, FT_UINT32, 4},
+    {"dropsound", 132, FT_UINT16, 2},  {"usesound", 134, FT_UINT16, 2},   {"dropsfxframe", 136, FT_UINT32, 4},
+};
+
 const Layout& layout() {
   static const Layout columns = [] {
     Layout l = {
@@ -25,14 +33,7 @@ const Layout& layout() {
         {"code", 40, FT_STRING, 4},
     };
     add_flag_columns(l, {{"enabled", 44, 0}, {"nolimit", 44, 1}, {"carry1", 44, 2}, {"ladder", 44, 3}}, 1);
-    for (const Column& column : {Column{"rarity", 48, FT_UINT32, 4},       Column{"lvl", 52, FT_UINT16, 2},
-                                 Column{"lvl req", 54, FT_UINT16, 2},      Column{"chrtransform", 56, FT_UINT8, 1},
-                                 Column{"invtransform", 57, FT_UINT8, 1},  Column{"flippyfile", 58, FT_STRING, 32},
-                                 Column{"invfile", 90, FT_STRING, 32},     Column{"cost mult", 124, FT_UINT32, 4},
-                                 Column{"cost add", 128, FT_UINT32, 4},    Column{"dropsound", 132, FT_UINT16, 2},
-                                 Column{"usesound", 134, FT_UINT16, 2},    Column{"dropsfxframe", 136, FT_UINT32, 4}}) {
-      l.add(column);
-    }
+    for (const Column& column : kColumnsAfterFlags) l.add(column);
     for (uint32_t n = 1; n <= kPropertyGroups; ++n) {
       l.add(numbered_header("prop", n), prop_offset(n), FT_INT32, 4);
       l.add(numbered_header("par", n), prop_offset(n) + 4, FT_INT32, 4);
@@ -84,9 +85,7 @@ int handle(const RunDirs& dirs, int phase) {
       callbacks.release_list = [&list] { list.release(); };
       return convert_table(dirs, "uniqueitems", kRecordSize, layout(), &callbacks);
     }
-    case 2:
-      run_dependencies({"colors", "sounds", "properties"});
-      return 1;
+    case 2: run_dependencies({"colors", "sounds", "properties"}); return 1;
     case 5: {
       TableCallbacks callbacks = name_lists();
       callbacks.override_column = resolve;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tables/affix_layout.h"
 #include "tables/table_run.h"
 
 using fixture::Bin;
@@ -70,10 +71,11 @@ TEST(MagicPrefixTable, ResolvesModsColourClassAndItemTypes) {
   ASSERT_EQ(run.phase("magicprefix", 5), 1);
   // mod2code 4294967295 is no property; itype7 65535 no item type; class 6 is the seventh.
   EXPECT_EQ(run.tree.output("MagicPrefix"),
-            table({header, with_template_tail({"Sharp", "100", "pr1", "-5", "5", "9", "", "2", "3", "4", "pr2", "",
-                                               "", "", "257", "lblu", "12", "300", "40", "1", "9", "ama",
-                                               "ass", "20", "weap", "armo", "helm", "shie", "", "", "", "weap",
-                                               "weap", "weap", "weap", "shie", "8", "1024", "2", "3"})}));
+            table({header,
+                   with_template_tail({"Sharp", "100",  "pr1",  "-5",   "5",    "9",    "",     "2",    "3",  "4",
+                                       "pr2",   "",     "",     "",     "257",  "lblu", "12",   "300",  "40", "1",
+                                       "9",     "ama",  "ass",  "20",   "weap", "armo", "helm", "shie", "",   "",
+                                       "",      "weap", "weap", "weap", "weap", "shie", "8",    "1024", "2",  "3"})}));
 }
 
 TEST(AutomagicTable, ReadsTheSameRecordWithItsOwnTypes) {
@@ -88,10 +90,11 @@ TEST(AutomagicTable, ReadsTheSameRecordWithItsOwnTypes) {
   ASSERT_EQ(run.phase("automagic", 5), 1);
   // mod1param 0xFFFFFFFB is 4294967291 here; spawnable reads one byte, level four.
   EXPECT_EQ(run.tree.output("automagic"),
-            table({header, with_template_tail({"Sharp", "100", "pr1", "4294967291", "5", "9", "", "2", "3", "4",
-                                               "pr2", "", "", "", "1", "lblu", "65548", "300", "40", "1", "9",
-                                               "ama", "ass", "20", "weap", "armo", "helm", "shie", "", "", "",
-                                               "weap", "weap", "weap", "weap", "shie", "8", "1024", "2", "3"})}));
+            table({header, with_template_tail({"Sharp", "100",  "pr1",  "4294967291", "5", "9",    "",    "2",
+                                               "3",     "4",    "pr2",  "",           "",  "",     "1",   "lblu",
+                                               "65548", "300",  "40",   "1",          "9", "ama",  "ass", "20",
+                                               "weap",  "armo", "helm", "shie",       "",  "",     "",    "weap",
+                                               "weap",  "weap", "weap", "shie",       "8", "1024", "2",   "3"})}));
 }
 
 TEST(MagicSuffixTable, TableNameAndAbsentLists) {
@@ -100,14 +103,14 @@ TEST(MagicSuffixTable, TableNameAndAbsentLists) {
   run.tree.add_bin("MagicSuffix", magic_affix().bytes());
   ASSERT_EQ(run.phase("magicsuffix", 5), 1);
   // No provider has run: every looked-up cell is empty.
-  EXPECT_EQ(run.tree.output("MagicSuffix"), table({{"Name", "mod1code", "transformcolor", "class", "itype1"},
-                                                   {"Sharp", "", "", "", ""}}));
+  EXPECT_EQ(run.tree.output("MagicSuffix"),
+            table({{"Name", "mod1code", "transformcolor", "class", "itype1"}, {"Sharp", "", "", "", ""}}));
 }
 
 TEST(RarePrefixTable, ItemTypesInPhaseFiveOnly) {
   ModuleRun run;
-  const std::vector<std::string> header = {"name",   "version", "itype1", "itype3", "itype7", "etype1",
-                                           "etype4", "divide",  "add"};
+  const std::vector<std::string> header = {"name",   "version", "itype1", "itype3", "itype7",
+                                           "etype1", "etype4",  "divide", "add"};
   run.tree.add_template("RarePrefix", table({header, {"", "", "", "", "", "", "", "5", "6"}}));
   Bin bin(72);
   bin.record().u16(14, 1).u16(16, 2).u16(20, 65535).u16(28, 1).u16(30, 3).u16(36, 0).text(38, "Beast");
@@ -133,8 +136,8 @@ TEST(RareSuffixTable, UsesItsOwnFile) {
 
 TEST(QualityItemsTable, ModsResolveInPhaseFive) {
   ModuleRun run;
-  const std::vector<std::string> header = {"armor",    "belt",    "nummods", "mod1code", "mod1param", "mod1min",
-                                           "mod1max",  "mod2code", "mod2max", "effect1",  "effect2",   "level"};
+  const std::vector<std::string> header = {"armor",   "belt",     "nummods", "mod1code", "mod1param", "mod1min",
+                                           "mod1max", "mod2code", "mod2max", "effect1",  "effect2",   "level"};
   run.tree.add_template("qualityitems", table({header, {"", "", "", "", "", "", "", "", "", "", "", "2"}}));
   Bin bin(112);
   bin.record().u8(0, 1).u8(9, 1).u8(10, 2).u32(12, 1).u32(16, 0).u32(20, 15).u32(24, 25).u32(28, 3).u32(40, 7);
@@ -164,4 +167,25 @@ TEST(LowQualityItemsTable, NamelessRecordsGetTheirRowPosition) {
   EXPECT_EQ(result.exit_status, 0) << result.console;
   EXPECT_EQ(tree.output("lowqualityitems"),
             table({{"Name"}, {"Crude"}, {"Cracked"}, {"li2"}, {"0123456789012345678901234567890123"}, {"li4"}}));
+}
+
+TEST(AutomagicTable, SharedLayoutsHoldTheirColumns) {
+  const struct {
+    const Layout& layout;
+    size_t columns;
+  } layouts[] = {{magic_affix_layout(AffixTypes::magic), 40},
+                 {magic_affix_layout(AffixTypes::automagic), 40},
+                 {rare_affix_layout(), 13}};
+  for (const auto& entry : layouts) EXPECT_EQ(entry.layout.size(), entry.columns);
+  const Layout& automagic = magic_affix_layout(AffixTypes::automagic);
+  const Layout& magic = magic_affix_layout(AffixTypes::magic);
+  EXPECT_EQ(magic.find("mod3max")->offset, 80U);
+  EXPECT_EQ(magic.find("itype7")->offset, 118U);
+  EXPECT_EQ(magic.find("etype5")->offset, 128U);
+  EXPECT_EQ(magic.find("level")->width, 2);
+  EXPECT_EQ(automagic.find("level")->width, 4);
+  EXPECT_EQ(automagic.find("spawnable")->type, FT_UINT8);
+  EXPECT_EQ(automagic.find("mod1min")->type, FT_UINT32);
+  EXPECT_EQ(magic.find("mod1min")->type, FT_INT32);
+  EXPECT_EQ(rare_affix_layout().find("etype4")->offset, 36U);
 }

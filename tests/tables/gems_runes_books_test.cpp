@@ -21,8 +21,8 @@ void fill_items() {
 
 TEST(GemsTable, ItemCodeAndModPropertiesAtTheirOffsets) {
   ModuleRun run;
-  const std::vector<std::string> header = {"name",          "letter",         "code",          "nummods",
-                                           "transform",     "weaponMod1Code", "weaponMod1Min", "helmMod1Code",
+  const std::vector<std::string> header = {"name",          "letter",         "code",           "nummods",
+                                           "transform",     "weaponMod1Code", "weaponMod1Min",  "helmMod1Code",
                                            "helmMod2Param", "shieldMod1Code", "shieldMod3Code", "shieldMod3Max"};
   run.tree.add_template("gems", table({header}));
   Bin bin(192);
@@ -35,15 +35,16 @@ TEST(GemsTable, ItemCodeAndModPropertiesAtTheirOffsets) {
   ASSERT_EQ(run.phase("gems", 1), 1);
   ASSERT_EQ(run.phase("gems", 5), 1);
   EXPECT_EQ(run.tree.output("gems"),
-            table({header, {"Chipped Ruby", "r", "hlm", "3", "8", "pr1", "-4", "pr2", "7", "pr0", "", "30"},
+            table({header,
+                   {"Chipped Ruby", "r", "hlm", "3", "8", "pr1", "-4", "pr2", "7", "pr0", "", "30"},
                    {"Flawed Ruby", "", "", "", "", "", "", "pr0", "", "pr0", "pr0", ""}}));
 }
 
 TEST(RunesTable, RunesItemTypesAndSkillParameters) {
   ModuleRun run;
-  const std::vector<std::string> header = {"Name",   "Rune Name", "complete", "itype1",  "itype6",   "etype3",
-                                           "Rune1",  "Rune3",     "Rune6",    "T1Code1", "T1Param1", "T1Param2",
-                                           "T1Param3", "T1Max7",  "*runes",   "eol"};
+  const std::vector<std::string> header = {"Name",     "Rune Name", "complete", "itype1",  "itype6",   "etype3",
+                                           "Rune1",    "Rune3",     "Rune6",    "T1Code1", "T1Param1", "T1Param2",
+                                           "T1Param3", "T1Max7",    "*runes",   "eol"};
   run.tree.add_template("runes", table({header, std::vector<std::string>(16, "")}));
   Bin bin(288);
   bin.record().text(0, "Runeword1").text(64, "Steel").u8(128, 1).u16(134, 1).u16(144, 2).u16(150, 0);
@@ -56,15 +57,15 @@ TEST(RunesTable, RunesItemTypesAndSkillParameters) {
   fill_numbered_list(List::skills, "sk", 6);
   ASSERT_EQ(run.phase("runes", 5), 1);
   // Rune3 4294967295 is no item; T1Param 0 is empty, 5 the sixth skill, -1 stays a number.
-  EXPECT_EQ(run.tree.output("runes"),
-            table({header, {"Runeword1", "Steel", "1", "swor", "axe", "weap", "r01", "", "r02", "pr1", "", "sk5",
-                            "-1", "25", "", "0"}}));
+  EXPECT_EQ(run.tree.output("runes"), table({header,
+                                             {"Runeword1", "Steel", "1", "swor", "axe", "weap", "r01", "", "r02", "pr1",
+                                              "", "sk5", "-1", "25", "", "0"}}));
 }
 
 TEST(BooksTable, NamcoCompletedAndSkills) {
   ModuleRun run;
-  const std::vector<std::string> header = {"Name",    "Completed", "ScrollSkill", "BookSkill", "SpellIcon",
-                                           "ScrollSpellCode", "BookSpellCode", "Namco"};
+  const std::vector<std::string> header = {"Name",      "Completed",       "ScrollSkill",   "BookSkill",
+                                           "SpellIcon", "ScrollSpellCode", "BookSpellCode", "Namco"};
   run.tree.add_template("books", table({header, {"tome", "0", "", "", "", "", "", "keep"}}));
   Bin bin(32);
   for (uint32_t i = 0; i < 3; ++i) {

@@ -10,8 +10,8 @@ using table_run::ModuleRun;
 
 namespace {
 
-const std::vector<std::string> kHeader = {"code", "*desc", "set1", "val1", "func1", "stat1",
-                                          "set7", "val7", "func7", "stat7", "*eol"};
+const std::vector<std::string> kHeader = {"code", "*desc", "set1",  "val1",  "func1", "stat1",
+                                          "set7", "val7",  "func7", "stat7", "*eol"};
 
 Bin property(uint16_t code, uint16_t stat1, uint16_t stat7) {
   Bin bin(46);
@@ -26,8 +26,8 @@ TEST(PropertiesTable, CodesArePlacedAndStatsResolve) {
   ModuleRun run;
   run.tree.add_template("properties", table({kHeader, {"", "fire", "", "", "", "", "", "", "", "", ""}}));
   // Three records whose codes are 2, 0 and 1: the list follows the codes, not the rows.
-  std::string records = property(2, 1, 0).bytes().substr(4) + property(0, 0, 1).bytes().substr(4) +
-                        property(1, 2, 3).bytes().substr(4);
+  std::string records =
+      property(2, 1, 0).bytes().substr(4) + property(0, 0, 1).bytes().substr(4) + property(1, 2, 3).bytes().substr(4);
   run.tree.add_bin("properties", std::string("\x03\0\0\0", 4) + records);
   ASSERT_EQ(run.phase("properties", 1), 1);
   const CodeList& list = code_list(List::properties);
@@ -36,14 +36,15 @@ TEST(PropertiesTable, CodesArePlacedAndStatsResolve) {
   EXPECT_EQ(list.at(2).value_or("?"), "pr2");
   EXPECT_FALSE(list.at(3).has_value());
   // Phase 1 leaves the stats as numbers; phase 5 resolves them (stat 3 is past the stat list).
-  EXPECT_EQ(run.tree.output("properties"),
-            table({kHeader, {"pr2", "fire", "1", "300", "17", "1", "7", "700", "21", "", ""},
-                   {"pr0", "", "1", "300", "17", "", "7", "700", "21", "1", ""},
-                   {"pr1", "", "1", "300", "17", "2", "7", "700", "21", "3", ""}}));
+  EXPECT_EQ(run.tree.output("properties"), table({kHeader,
+                                                  {"pr2", "fire", "1", "300", "17", "1", "7", "700", "21", "", ""},
+                                                  {"pr0", "", "1", "300", "17", "", "7", "700", "21", "1", ""},
+                                                  {"pr1", "", "1", "300", "17", "2", "7", "700", "21", "3", ""}}));
   fill_list(List::itemstatcost, {"is0", "is1", "is2"});
   ASSERT_EQ(run.phase("properties", 5), 1);
   EXPECT_EQ(run.tree.output("properties"),
-            table({kHeader, {"pr2", "fire", "1", "300", "17", "is1", "7", "700", "21", "is0", "0"},
+            table({kHeader,
+                   {"pr2", "fire", "1", "300", "17", "is1", "7", "700", "21", "is0", "0"},
                    {"pr0", "", "1", "300", "17", "is0", "7", "700", "21", "is1", "0"},
                    {"pr1", "", "1", "300", "17", "is2", "7", "700", "21", "", "0"}}));
 }

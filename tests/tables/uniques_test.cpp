@@ -9,10 +9,11 @@ using table_run::ModuleRun;
 
 TEST(UniqueItemsTable, CollectsIndexNamesAndResolvesInPhaseFive) {
   ModuleRun run;
-  const std::vector<std::string> header = {"index",    "code",     "enabled", "nolimit", "carry1",   "ladder",
-                                           "chrtransform", "usesound", "prop1", "par1",    "min1",     "prop12",
-                                           "max12",    "*type",    "*eol"};
-  run.tree.add_template("uniqueitems", table({header, {"", "", "", "", "", "", "", "", "", "", "", "", "", "Axe", ""}}));
+  const std::vector<std::string> header = {"index",  "code",         "enabled",  "nolimit", "carry1",
+                                           "ladder", "chrtransform", "usesound", "prop1",   "par1",
+                                           "min1",   "prop12",       "max12",    "*type",   "*eol"};
+  run.tree.add_template("uniqueitems",
+                        table({header, {"", "", "", "", "", "", "", "", "", "", "", "", "", "Axe", ""}}));
   Bin bin(332);
   bin.record().text(2, "The Gnasher").text(40, "hax").u8(44, 0x0A).u8(56, 1).u16(134, 2);
   bin.i32(140, 1).i32(144, 0).i32(148, 7).i32(316, 2).i32(328, -3);
@@ -34,9 +35,9 @@ TEST(UniqueItemsTable, CollectsIndexNamesAndResolvesInPhaseFive) {
 
 TEST(SetItemsTable, ParametersFollowTheirPropertyGroup) {
   ModuleRun run;
-  const std::vector<std::string> header = {"index", "set",  "prop1",   "par1",    "prop3",   "par3",  "max9",
-                                           "aprop1a", "apar1a", "aprop1b", "apar1b", "aprop5b", "apar5b", "amax5b",
-                                           "dropsfxframe", "add func", "*item", "*eol"};
+  const std::vector<std::string> header = {"index",  "set",     "prop1",        "par1",     "prop3",  "par3",
+                                           "max9",   "aprop1a", "apar1a",       "aprop1b",  "apar1b", "aprop5b",
+                                           "apar5b", "amax5b",  "dropsfxframe", "add func", "*item",  "*eol"};
   run.tree.add_template("setitems", table({header}));
   Bin bin(440);
   // prop3 valid with par3 0; aprop5b past the list with a parameter; set -1.
@@ -50,18 +51,18 @@ TEST(SetItemsTable, ParametersFollowTheirPropertyGroup) {
   fill_list(List::properties, {"pr0", "pr1", "pr2", "pr3"});
   fill_list(List::sets, {"se0", "se1"});
   ASSERT_EQ(run.phase("setitems", 5), 1);
-  EXPECT_EQ(run.tree.output("setitems"),
-            table({header,
-                   {"Civerb's Ward", "se1", "pr0", "9", "pr2", "0", "11", "pr1", "-2", "", "", "", "", "12", "5", "2",
-                    "", "0"},
-                   {"Civerb's Icon", "", "pr0", "0", "", "", "", "pr0", "0", "pr0", "0", "pr3", "0", "", "", "", "",
-                    "0"}}));
+  EXPECT_EQ(
+      run.tree.output("setitems"),
+      table(
+          {header,
+           {"Civerb's Ward", "se1", "pr0", "9", "pr2", "0", "11", "pr1", "-2", "", "", "", "", "12", "5", "2", "", "0"},
+           {"Civerb's Icon", "", "pr0", "0", "", "", "", "pr0", "0", "pr0", "0", "pr3", "0", "", "", "", "", "0"}}));
 }
 
 TEST(SetsTable, SetKeysAndPropertyGroups) {
   ModuleRun run;
-  const std::vector<std::string> header = {"index",   "name",   "version", "PCode2a", "PParam2a", "PCode2b",
-                                           "PParam2b", "PMax5b", "FCode1",  "FParam1", "FMax8",   "level", "*eol"};
+  const std::vector<std::string> header = {"index",  "name",   "version", "PCode2a", "PParam2a", "PCode2b", "PParam2b",
+                                           "PMax5b", "FCode1", "FParam1", "FMax8",   "level",    "*eol"};
   run.tree.add_template("sets", table({header, {"Old Key", "", "", "", "", "", "", "", "", "", "", "1", ""}}));
   Bin bin(296);
   bin.record().u16(0, 7).u16(2, 30).u32(4, 1).i32(16, 1).i32(20, 0).i32(32, 5).i32(36, 4);
@@ -71,16 +72,16 @@ TEST(SetsTable, SetKeysAndPropertyGroups) {
   ASSERT_EQ(run.phase("sets", 1), 1);
   EXPECT_EQ(code_list(List::sets).count(), 2U);
   EXPECT_EQ(code_text(List::sets, 0), "se7");
-  EXPECT_EQ(run.tree.output("sets"),
-            table({header, {"se7", "30", "1", "1", "", "5", "4", "20", "2", "-1", "9", "1", "0"},
-                   {"se0", "65535", "", "", "3", "", "", "", "", "", "", "", "0"}}));
+  EXPECT_EQ(run.tree.output("sets"), table({header,
+                                            {"se7", "30", "1", "1", "", "5", "4", "20", "2", "-1", "9", "1", "0"},
+                                            {"se0", "65535", "", "", "3", "", "", "", "", "", "", "", "0"}}));
   fill_list(List::properties, {"pr0", "pr1", "pr2"});
   ASSERT_EQ(run.phase("sets", 5), 1);
   // No string key resolves here, so the names fall back to the set keys; PCode2b 5 is past
   // the properties list, so its parameter is hidden too.
-  EXPECT_EQ(run.tree.output("sets"),
-            table({header, {"se7", "se7", "1", "pr1", "0", "", "", "20", "pr2", "-1", "9", "1", "0"},
-                   {"se0", "se0", "", "pr0", "3", "pr0", "0", "", "pr0", "0", "", "", "0"}}));
+  EXPECT_EQ(run.tree.output("sets"), table({header,
+                                            {"se7", "se7", "1", "pr1", "0", "", "", "20", "pr2", "-1", "9", "1", "0"},
+                                            {"se0", "se0", "", "pr0", "3", "pr0", "0", "", "pr0", "0", "", "", "0"}}));
   EXPECT_EQ(code_list(List::sets).count(), 2U);  // phase 5 does not collect again
 }
 
