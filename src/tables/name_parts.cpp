@@ -13,8 +13,8 @@ const Layout& layout() {
 
 }  // namespace
 
-int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules,
-                       const decltype(TableCallbacks::fill_unlisted_column)& extra_columns, NameList accepted_columns) {
+int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules, const FillUnlisted& extra_columns,
+                       NameList accepted_columns) {
   TableCallbacks callbacks;
   callbacks.override_column = [&rules](const Record& record, std::string_view header, std::string_view,
                                        std::string& cell) {

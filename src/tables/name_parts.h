@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/registry.h"
+#include "engine/module_kit.h"
 #include "engine/table.h"
 
 constexpr int32_t kNamePartRecordSize = 2;
@@ -19,8 +20,7 @@ struct NamePartRules {
 };
 
 // Phase 5 of a name part table; extra_columns fills template columns the records lack.
-int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules,
-                       const decltype(TableCallbacks::fill_unlisted_column)& extra_columns = {},
+int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules, const FillUnlisted& extra_columns = {},
                        NameList accepted_columns = {});
 
 // A name part module's handler: the string tables in phase 2, the conversion in phase 5.
