@@ -10,6 +10,14 @@ std::string numbered_header(std::string_view stem, uint32_t n, std::string_view 
   return header;
 }
 
+void add_int32_group(Layout& layout, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
+                     uint32_t at) {
+  for (const std::string_view stem : stems) {
+    layout.add(numbered_header(stem, n, tail), at, FT_INT32, 4);
+    at += 4;
+  }
+}
+
 std::optional<uint32_t> header_number(std::string_view header, std::string_view prefix, std::string_view suffix) {
   if (header.size() <= prefix.size() + suffix.size() || !header.starts_with(prefix) || !header.ends_with(suffix)) {
     return std::nullopt;

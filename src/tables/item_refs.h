@@ -9,10 +9,16 @@
 #include <string_view>
 
 #include "engine/module_kit.h"
+#include "engine/table.h"
 #include "lookups/code_list.h"
 
 // "stem" + n + "tail", the header of one member of a numbered column family.
 std::string numbered_header(std::string_view stem, uint32_t n, std::string_view tail = {});
+
+// Adds one int32 column per stem at at, at + 4, ...: the property group stem + n + tail
+// ("prop", "par", "min", "max" make prop3, par3, min3, max3).
+void add_int32_group(Layout& layout, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
+                     uint32_t at);
 
 // The number N of a header that reads as prefix + N + suffix (N one or more decimal digits),
 // or nothing.

@@ -33,10 +33,7 @@ const Layout& layout() {
     for (uint32_t n = 1; n <= kEtypes; ++n) l.add(numbered_header("etype", n), etype_offset(n), FT_UINT16, 2);
     for (uint32_t n = 1; n <= kRunes; ++n) l.add(numbered_header("Rune", n), rune_offset(n), FT_UINT32, 4);
     for (uint32_t n = 1; n <= kPropertyGroups; ++n) {
-      l.add(numbered_header("T1Code", n), group_offset(n), FT_INT32, 4);
-      l.add(numbered_header("T1Param", n), group_offset(n) + 4, FT_INT32, 4);
-      l.add(numbered_header("T1Min", n), group_offset(n) + 8, FT_INT32, 4);
-      l.add(numbered_header("T1Max", n), group_offset(n) + 12, FT_INT32, 4);
+      add_int32_group(l, {"T1Code", "T1Param", "T1Min", "T1Max"}, n, "", group_offset(n));
     }
     return l;
   }();

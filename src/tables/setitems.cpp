@@ -21,14 +21,6 @@ constexpr uint32_t prop_offset(uint32_t n) { return 120 + 16 * n; }
 constexpr uint32_t bonus_a_offset(uint32_t n) { return 248 + 32 * n; }
 constexpr uint32_t bonus_b_offset(uint32_t n) { return 264 + 32 * n; }
 
-void add_group(Layout& l, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
-               uint32_t at) {
-  for (const std::string_view stem : stems) {
-    l.add(numbered_header(stem, n, tail), at, FT_INT32, 4);
-    at += 4;
-  }
-}
-
 const Layout& layout() {
   static const Layout columns = [] {
     Layout l = {
@@ -49,12 +41,13 @@ const Layout& layout() {
         {"dropsfxframe", 134, FT_UINT8, 1},
         {"add func", 135, FT_UINT8, 1},
     };
-    for (uint32_t n = 1; n <= kPropertyGroups; ++n) add_group(l, {"prop", "par", "min", "max"}, n, "", prop_offset(n));
+    for (uint32_t n = 1; n <= kPropertyGroups; ++n)
+      add_int32_group(l, {"prop", "par", "min", "max"}, n, "", prop_offset(n));
     for (uint32_t n = 1; n <= kBonusGroups; ++n) {
-      add_group(l, {"aprop", "apar", "amin", "amax"}, n, "a", bonus_a_offset(n));
+      add_int32_group(l, {"aprop", "apar", "amin", "amax"}, n, "a", bonus_a_offset(n));
     }
     for (uint32_t n = 1; n <= kBonusGroups; ++n) {
-      add_group(l, {"aprop", "apar", "amin", "amax"}, n, "b", bonus_b_offset(n));
+      add_int32_group(l, {"aprop", "apar", "amin", "amax"}, n, "b", bonus_b_offset(n));
     }
     return l;
   }();

@@ -23,23 +23,16 @@ constexpr uint32_t partial_a_offset(uint32_t n) { return 32 * n - 48; }
 constexpr uint32_t partial_b_offset(uint32_t n) { return 32 * n - 32; }
 constexpr uint32_t full_offset(uint32_t n) { return 128 + 16 * n; }
 
-void add_group(Layout& l, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
-               uint32_t at) {
-  for (const std::string_view stem : stems) {
-    l.add(numbered_header(stem, n, tail), at, FT_INT32, 4);
-    at += 4;
-  }
-}
-
 Layout build_layout() {
   Layout l = {{"name", 2, FT_UINT16, 2}, {"version", 4, FT_UINT32, 4}};
   for (uint32_t n = kFirstPartial; n <= kLastPartial; ++n) {
-    add_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "a", partial_a_offset(n));
+    add_int32_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "a", partial_a_offset(n));
   }
   for (uint32_t n = kFirstPartial; n <= kLastPartial; ++n) {
-    add_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "b", partial_b_offset(n));
+    add_int32_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "b", partial_b_offset(n));
   }
-  for (uint32_t n = 1; n <= kFullGroups; ++n) add_group(l, {"FCode", "FParam", "FMin", "FMax"}, n, "", full_offset(n));
+  for (uint32_t n = 1; n <= kFullGroups; ++n)
+    add_int32_group(l, {"FCode", "FParam", "FMin", "FMax"}, n, "", full_offset(n));
   return l;
 }
 

@@ -34,12 +34,8 @@ const Layout& layout() {
     };
     add_flag_columns(l, {{"enabled", 44, 0}, {"nolimit", 44, 1}, {"carry1", 44, 2}, {"ladder", 44, 3}}, 1);
     for (const Column& column : kColumnsAfterFlags) l.add(column);
-    for (uint32_t n = 1; n <= kPropertyGroups; ++n) {
-      l.add(numbered_header("prop", n), prop_offset(n), FT_INT32, 4);
-      l.add(numbered_header("par", n), prop_offset(n) + 4, FT_INT32, 4);
-      l.add(numbered_header("min", n), prop_offset(n) + 8, FT_INT32, 4);
-      l.add(numbered_header("max", n), prop_offset(n) + 12, FT_INT32, 4);
-    }
+    for (uint32_t n = 1; n <= kPropertyGroups; ++n)
+      add_int32_group(l, {"prop", "par", "min", "max"}, n, "", prop_offset(n));
     return l;
   }();
   return columns;
