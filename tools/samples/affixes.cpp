@@ -110,9 +110,9 @@ void qualityitems(const SampleDirs& dirs) {
   dirs.write_template("qualityitems", template_text(header, {{{"level", "1"}}, {{"level", "2"}}, {{"level", "3"}}}));
   Bin bin(112);
   bin.record().u8(1, 1).u8(3, 1).u8(4, 1).u8(5, 1).u8(6, 1).u8(10, 1).u32(12, 1).u32(20, 10).u32(24, 20);
-  bin.text(44, "Damage");
+  bin.u32(28, 0xFFFFFFFFU).text(44, "Damage");
   bin.record().u8(0, 1).u8(2, 1).u8(7, 1).u8(8, 1).u8(9, 1).u8(10, 1).u32(12, 0).u32(20, 10).u32(24, 15);
-  bin.text(44, "Armor");
+  bin.u32(28, 0xFFFFFFFFU).text(44, "Armor");
   bin.record().u8(1, 1).u8(10, 2).u32(12, 1).u32(20, 5).u32(24, 10).u32(28, 3).u32(36, 1).u32(40, 2);
   bin.text(44, "Damage").text(76, "Strength");
   dirs.write_bin("qualityitems", bin.bytes());

@@ -123,7 +123,12 @@ void gems(const SampleDirs& dirs) {
   const char* const kNames[] = {"Chipped Amethyst", "Flawed Amethyst", "Amethyst", "Chipped Ruby"};
   Bin bin(192);
   for (uint32_t i = 0; i < 4; ++i) {
-    bin.record().text(0, kNames[i]).u32(40, i).u8(46, 3).u8(47, static_cast<uint8_t>(i < 3 ? 3 : 1));
+    bin.record()
+        .text(0, kNames[i])
+        .text(32, i < 3 ? "a" : "r")
+        .u32(40, i)
+        .u8(46, 3)
+        .u8(47, static_cast<uint8_t>(i < 3 ? 3 : 1));
     bin.u32(48, 1).i32(56, 10 + 10 * static_cast<int32_t>(i)).i32(60, 10 + 10 * static_cast<int32_t>(i));
     bin.u32(96, 2).i32(104, 3).i32(108, 3).u32(144, 0).i32(152, 8).i32(156, 8);
     for (uint32_t n = 2; n <= 3; ++n)
