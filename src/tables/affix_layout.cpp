@@ -1,0 +1,132 @@
+#include "tables/affix_layout.h"
+
+#include "engine/global.h"
+#include "tables/item_refs.h"
+
+namespace {
+
+constexpr uint32_t kMods = 3;
+constexpr uint32_t kMagicItypes = 7;
+constexpr uint32_t kMagicEtypes = 5;
+constexpr uint32_t kRareItypes = 7;
+constexpr uint32_t kRareEtypes = 4;
+
+// modN code/param/min/max at 20 + 16N, + 4, + 8, + 12; itypeN at 104 + 2N; etypeN at 118 + 2N.
+constexpr uint32_t mod_code_offset(uint32_t n) { return 20 + 16 * n; }
+constexpr uint32_t magic_itype_offset(uint32_t n) { return 104 + 2 * n; }
+constexpr uint32_t magic_etype_offset(uint32_t n) { return 118 + 2 * n; }
+// Rare record: itypeN at 14 + 2N, etypeN at 28 + 2N.
+constexpr uint32_t rare_itype_offset(uint32_t n) { return 14 + 2 * n; }
+constexpr uint32_t rare_etype_offset(uint32_t n) { return 28 + 2 * n; }
+
+Layout build_magic_layout(AffixTypes types) {
+  const bool automagic = types == AffixTypes::automagic;
+  const FieldType value_type = automagic ? FT_UINT32 : FT_INT32;
+  Layout l;
+  l.add("Name", 0, FT_STRING, 32);
+  l.add("version", 34, FT_UINT16, 2);
+  for (uint32_t n = 1; n <= kMods; ++n) {
+    const uint32_t at = mod_code_offset(n);
+    l.add(numbered_header("mod", n, "code"), at, FT_UINT32, 4);
+    l.add(numbered_header("mod", n, "param"), at + 4, value_type, 4);
+    l.add(numbered_header("mod", n, "min"), at + 8, value_type, 4);
+    l.add(numbered_header("mod", n, "max"), at + 12, value_type, 4);
+  }
+  if (automagic) {
+    l.add("spawnable", 84, FT_UINT8, 1);
+  } else {
+    l.add("spawnable", 84, FT_UINT16, 2);
+  }
+  l.add("transformcolor", 86, FT_UINT16, 2);
+  if (automagic) {
+    l.add("level", 88, FT_UINT32, 4);
+  } else {
+    l.add("level", 88, FT_UINT16, 2);
+  }
+  l.add("group", 92, FT_UINT32, 4);
+  l.add("maxlevel", 96, FT_UINT32, 4);
+  l.add("rare", 100, FT_UINT8, 1);
+  l.add("levelreq", 101, FT_UINT8, 1);
+  l.add("classspecific", 102, FT_UINT8, 1);
+  l.add("class", 103, FT_UINT8, 1);
+  l.add("classlevelreq", 104, FT_UINT16, 2);
+  for (uint32_t n = 1; n <= kMagicItypes; ++n) l.add(numbered_header("itype", n), magic_itype_offset(n), FT_UINT16, 2);
+  for (uint32_t n = 1; n <= kMagicEtypes; ++n) l.add(numbered_header("etype", n), magic_etype_offset(n), FT_UINT16, 2);
+  l.add("frequency", 130, FT_UINT16, 2);
+  l.add("divide", 132, FT_UINT32, 4);
+  l.add("multiply", 136, FT_UINT32, 4);
+  l.add("add", 140, FT_UINT32, 4);
+  return l;
+}
+
+bool resolve_magic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header == "transformcolor") {
+    cell = list_cell(List::colors, record.u16(86));
+    return true;
+  }
+  if (header == "classspecific" || header == "class") {
+    cell = list_cell(List::playerclass, record.u8(header == "class" ? 103 : 102));
+    return true;
+  }
+  if (const auto n = header_number(header, "mod", "code"); n && *n >= 1 && *n <= kMods) {
+    cell = property_cell(record.u32(mod_code_offset(*n)));
+    return true;
+  }
+  if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kMagicItypes) {
+    cell = list_cell(List::itemtypes, record.u16(magic_itype_offset(*n)));
+    return true;
+  }
+  if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kMagicEtypes) {
+    cell = list_cell(List::itemtypes, record.u16(magic_etype_offset(*n)));
+    return true;
+  }
+  return false;
+}
+
+bool resolve_rare_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header.size() != 6) return false;
+  if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kRareItypes) {
+    cell = list_cell(List::itemtypes, record.u16(rare_itype_offset(*n)));
+    return true;
+  }
+  if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kRareEtypes) {
+    cell = list_cell(List::itemtypes, record.u16(rare_etype_offset(*n)));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const Layout& magic_affix_layout(AffixTypes types) {
+  static const Layout magic = build_magic_layout(AffixTypes::magic);
+  static const Layout automagic = build_magic_layout(AffixTypes::automagic);
+  return types == AffixTypes::automagic ? automagic : magic;
+}
+
+// version at 14, itypeN, etypeN, then the name at 38.
+const Layout& rare_affix_layout() {
+  static const Layout columns = [] {
+    Layout l;
+    l.add("version", 14, FT_UINT16, 2);
+    for (uint32_t n = 1; n <= kRareItypes; ++n) l.add(numbered_header("itype", n), rare_itype_offset(n), FT_UINT16, 2);
+    for (uint32_t n = 1; n <= kRareEtypes; ++n) l.add(numbered_header("etype", n), rare_etype_offset(n), FT_UINT16, 2);
+    l.add("name", 38, FT_STRING, 32);
+    return l;
+  }();
+  return columns;
+}
+
+int convert_magic_affixes(const RunDirs& dirs, std::string_view table_name, AffixTypes types) {
+  TableCallbacks callbacks;
+  callbacks.override_column = resolve_magic_affix;
+  callbacks.not_used_columns = {"*comment", "transform"};
+  return convert_table(dirs, table_name, kMagicAffixRecordSize, magic_affix_layout(types), &callbacks);
+}
+
+int convert_rare_affixes(const RunDirs& dirs, std::string_view table_name, bool resolve_item_types) {
+  TableCallbacks callbacks;
+  if (resolve_item_types) callbacks.override_column = resolve_rare_affix;
+  callbacks.not_used_columns = {"divide", "multiply", "add"};
+  return convert_table(dirs, table_name, kRareAffixRecordSize, rare_affix_layout(), &callbacks);
+}

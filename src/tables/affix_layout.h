@@ -1,0 +1,28 @@
+// The two affix records: the 144-byte magic affix record shared by MagicPrefix, MagicSuffix and
+// automagic (whose fields are read with other types), and the 72-byte rare name part record of
+// RarePrefix and RareSuffix. Each module names its table and dependencies; the layout and the
+// conversion with its lookups live here once.
+#pragma once
+
+#include <string_view>
+
+#include "driver/registry.h"
+#include "engine/table.h"
+
+// How a magic affix table reads its fields: MagicPrefix and MagicSuffix hold signed mod
+// values, a 2-byte spawnable and a 2-byte level; automagic unsigned mod values, a 1-byte
+// spawnable and a 4-byte level.
+enum class AffixTypes { magic, automagic };
+
+constexpr int32_t kMagicAffixRecordSize = 144;
+constexpr int32_t kRareAffixRecordSize = 72;
+
+const Layout& magic_affix_layout(AffixTypes types);
+const Layout& rare_affix_layout();
+
+// Phase 5 of a magic affix table: mods through the properties list, transformcolor through
+// colors, classspecific and class through playerclass, itypes and etypes through itemtypes.
+int convert_magic_affixes(const RunDirs& dirs, std::string_view table_name, AffixTypes types);
+
+// A rare name part table: plain in phase 1, with itypes and etypes resolved in phase 5.
+int convert_rare_affixes(const RunDirs& dirs, std::string_view table_name, bool resolve_item_types);

@@ -1,0 +1,20 @@
+// automagic: the affixes an item type always carries (automagic.bin), in the 144-byte magic
+// affix record (tables/affix_layout.h) read with unsigned mod values, a 1-byte spawnable and a
+// 4-byte level. Converted in phase 5 only, with its mods, colour, class and item types resolved.
+#include "driver/registry.h"
+#include "tables/affix_layout.h"
+#include "tables/item_refs.h"
+
+namespace {
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 2: run_dependencies({"playerclass", "itemtypes", "colors", "properties"}); return 1;
+    case 5: return convert_magic_affixes(dirs, "automagic", AffixTypes::automagic);
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(automagic, handle);

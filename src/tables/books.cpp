@@ -1,0 +1,64 @@
+// books: the spell books and their scrolls (Town Portal, Identify ...): name, icon, the skills
+// the scroll and the book cast, costs and the two item codes. Converted in phase 5 only, with
+// the name's string key and the skills resolved. "Namco" is always "bk" + the record position
+// and "Completed" always "1".
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/strings.h"
+#include "tables/item_refs.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 32;
+
+const Layout& layout() {
+  static const Layout columns = {
+      {"Name", 0, FT_UINT16, 2},           {"SpellIcon", 2, FT_INT8, 1},          {"pSpell", 4, FT_UINT32, 4},
+      {"ScrollSkill", 8, FT_UINT32, 4},    {"BookSkill", 12, FT_UINT32, 4},       {"BaseCost", 16, FT_UINT32, 4},
+      {"CostPerCharge", 20, FT_UINT32, 4}, {"ScrollSpellCode", 24, FT_STRING, 4}, {"BookSpellCode", 28, FT_STRING, 4},
+  };
+  return columns;
+}
+
+bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header == "Name") {
+    cell.assign(string_key_at(record.u16(0), "dummy").value_or(""));
+    return true;
+  }
+  if (header == "ScrollSkill" || header == "BookSkill") {
+    cell = list_cell(List::skills, record.u32(header == "ScrollSkill" ? 8 : 12));
+    return true;
+  }
+  return false;
+}
+
+bool fill_unlisted(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
+  if (header == "Namco") {
+    cell = generated_key("bk", record_index);
+    return true;
+  }
+  if (header == "Completed") {
+    cell.assign(1, '1');
+    return true;
+  }
+  return false;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 2: run_dependencies({"string", "skills"}); return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve;
+      callbacks.fill_unlisted_column = fill_unlisted;
+      callbacks.accepted_columns = {"Completed", "Namco"};
+      return convert_table(dirs, "books", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(books, handle);

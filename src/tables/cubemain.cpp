@@ -1,0 +1,133 @@
+// cubemain: the recipes of the item-combining cube. Each recipe holds up to seven inputs and
+// three outputs (output, output b, output c) as small binary records, each output with five
+// property mods; the cells of inputs and outputs are written in the recipe notation of
+// tables/cube_notation.h. Converted in phase 5 only. The level columns (lvl, plvl, ilvl and
+// their b and c forms) show the levels of the output decoded last; "description" is "cm" + the
+// record position.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "tables/cube_notation.h"
+#include "tables/item_refs.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 328;
+constexpr uint32_t kInputs = 7;
+constexpr uint32_t kModsPerOutput = 5;
+
+// input N at 20 + 8(N - 1).
+constexpr uint32_t input_offset(uint32_t n) { return 20 + 8 * (n - 1); }
+
+// The three outputs: the record at its offset, then its five mods; mod N, param, min, max,
+// chance at mods + 12(N - 1), + 4, + 6, + 8, + 10 (mod 1 at 100, b mod 1 at 184, c mod 5
+// chance at 326).
+struct Output {
+  std::string_view column;      // "output", "output b", "output c"
+  std::string_view mod_prefix;  // "", "b ", "c "
+  uint32_t offset;
+  uint32_t mods;
+};
+constexpr Output kOutputs[] = {{"output", "", 76, 100}, {"output b", "b ", 160, 184}, {"output c", "c ", 244, 268}};
+
+constexpr uint32_t mod_offset(const Output& output, uint32_t n) { return output.mods + 12 * (n - 1); }
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout l = {
+        {"enabled", 0, FT_UINT8, 1}, {"ladder", 1, FT_UINT8, 1},      {"min diff", 2, FT_UINT8, 1},
+        {"class", 3, FT_UINT8, 1},   {"op", 4, FT_UINT32, 4},         {"param", 8, FT_UINT32, 4},
+        {"value", 12, FT_UINT32, 4}, {"numinputs", 16, FT_UINT16, 2}, {"version", 18, FT_UINT16, 2},
+    };
+    for (uint32_t n = 1; n <= kInputs; ++n) {
+      l.add(numbered_header("input ", n), input_offset(n), FT_STRING, kCubeInputSize);
+    }
+    for (const Output& output : kOutputs) {
+      l.add(output.column, output.offset, FT_STRING, kCubeOutputSize);
+      const std::string stem = std::string(output.mod_prefix) + "mod ";
+      for (uint32_t n = 1; n <= kModsPerOutput; ++n) {
+        const uint32_t at = mod_offset(output, n);
+        l.add(numbered_header(stem, n), at, FT_UINT32, 4);
+        l.add(numbered_header(stem, n, " param"), at + 4, FT_UINT16, 2);
+        l.add(numbered_header(stem, n, " min"), at + 6, FT_INT16, 2);
+        l.add(numbered_header(stem, n, " max"), at + 8, FT_INT16, 2);
+        l.add(numbered_header(stem, n, " chance"), at + 10, FT_UINT16, 2);
+      }
+    }
+    return l;
+  }();
+  return columns;
+}
+
+bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header == "class") {
+    cell = list_cell(List::playerclass, record.u8(3));
+    return true;
+  }
+  if (const auto n = header_number(header, "input "); n && *n >= 1 && *n <= kInputs) {
+    cell = cube_input_cell(record, input_offset(*n));
+    return true;
+  }
+  for (const Output& output : kOutputs) {
+    if (header == output.column) {
+      cell = cube_output_cell(record, output.offset, output.mod_prefix.empty());
+      return true;
+    }
+    const size_t mod_length = output.mod_prefix.size() + 5;  // "mod N", "b mod N", "c mod N"
+    if (header.size() != mod_length || !header.starts_with(output.mod_prefix)) continue;
+    if (const auto n = header_number(header.substr(output.mod_prefix.size()), "mod ");
+        n && *n >= 1 && *n <= kModsPerOutput) {
+      cell = property_cell(record.u32(mod_offset(output, *n)));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The stored level a level column shows, or nothing for a column that is none.
+std::optional<uint8_t> stored_level(std::string_view header) {
+  const CubeOutputLevels& levels = cube_output_levels();
+  for (const std::string_view prefix : {"", "b ", "c "}) {
+    if (!header.starts_with(prefix)) continue;
+    const std::string_view name = header.substr(prefix.size());
+    if (name == "lvl") return levels.lvl;
+    if (name == "plvl") return levels.plvl;
+    if (name == "ilvl") return levels.ilvl;
+  }
+  return std::nullopt;
+}
+
+bool fill_unlisted(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
+  if (header == "description") {
+    cell = generated_key("cm", record_index);
+    return true;
+  }
+  if (const auto level = stored_level(header)) {
+    if (*level != 0) cell = std::to_string(*level);
+    return true;
+  }
+  if (header == "*eol") {
+    cell.assign(1, '0');
+    return true;
+  }
+  return false;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 2: run_dependencies({"playerclass", "properties", "misc", "itemtypes", "uniqueitems", "setitems"}); return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve;
+      callbacks.fill_unlisted_column = fill_unlisted;
+      callbacks.accepted_columns = {"description", "lvl",  "b lvl",  "c lvl",  "plvl", "b plvl",
+                                    "c plvl",      "ilvl", "b ilvl", "c ilvl", "*eol"};
+      return convert_table(dirs, "cubemain", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(cubemain, handle);

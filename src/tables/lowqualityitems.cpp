@@ -1,0 +1,40 @@
+// lowqualityitems: the name parts of low-quality items ("Crude", "Cracked" ...), one 34-byte
+// name per record, converted once in phase 1. A record without a name gets the generated key
+// "li" + its row position, counted by a run-wide counter that every row advances.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 34;
+
+uint32_t g_rows_met = 0;  // rows met by this module in the run
+
+const Layout& layout() {
+  static const Layout columns = {{"Name", 0, FT_STRING, 34}};
+  return columns;
+}
+
+bool fill_name(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header != "Name") return false;
+  const uint32_t row = g_rows_met++;
+  if (!record.text(0, kRecordSize).empty()) return false;
+  cell = generated_key("li", row);
+  return true;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.override_column = fill_name;
+      return convert_table(dirs, "lowqualityitems", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(lowqualityitems, handle);

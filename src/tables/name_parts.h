@@ -1,0 +1,27 @@
+// The four name part tables of unique monsters and items (uniqueprefix, uniquesuffix,
+// uniquetitle, uniqueappellation): one 2-byte string index per record, written back as its
+// string key in phase 5.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "driver/registry.h"
+#include "engine/module_kit.h"
+#include "engine/table.h"
+
+constexpr int32_t kNamePartRecordSize = 2;
+
+struct NamePartRules {
+  std::string_view table_name;
+  std::optional<std::string_view> excluded_key;  // a key that counts as no key
+  std::string_view fallback_prefix;              // "": an unresolved index gives an empty cell,
+                                                 // else prefix + the index
+};
+
+// Phase 5 of a name part table; extra_columns fills template columns the records lack.
+int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules, const FillUnlisted& extra_columns = {},
+                       NameList accepted_columns = {});
+
+// A name part module's handler: the string tables in phase 2, the conversion in phase 5.
+int handle_name_parts(const RunDirs& dirs, int phase, const NamePartRules& rules);

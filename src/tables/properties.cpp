@@ -1,0 +1,83 @@
+// properties: the item property definitions, each a code and up to seven stat functions
+// (setN, valN, funcN, statN). The table is a provider: its list is placed by the record's code,
+// the entry for code K holding the key "pr" K, and every property index stored in the item
+// tables (affix mods, unique and set props, gem and rune mods, cube mods) resolves through it.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "tables/item_refs.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 46;
+constexpr uint32_t kFunctions = 7;
+constexpr std::string_view kKeyPrefix = "pr";
+
+// code at 0; setN at 1 + N, valN at 8 + 2N, funcN at 23 + N, statN at 30 + 2N (N = 1 ... 7).
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout l;
+    l.add("code", 0, FT_UINT16, 2);
+    for (uint32_t n = 1; n <= kFunctions; ++n) l.add(numbered_header("set", n), 1 + n, FT_UINT8, 1);
+    for (uint32_t n = 1; n <= kFunctions; ++n) l.add(numbered_header("val", n), 8 + 2 * n, FT_UINT16, 2);
+    for (uint32_t n = 1; n <= kFunctions; ++n) l.add(numbered_header("func", n), 23 + n, FT_UINT8, 1);
+    for (uint32_t n = 1; n <= kFunctions; ++n) l.add(numbered_header("stat", n), 30 + 2 * n, FT_UINT16, 2);
+    return l;
+  }();
+  return columns;
+}
+
+std::string property_key(const Record& record) { return generated_key(kKeyPrefix, record.u16(0)); }
+
+// Phase 1: the code cell is the property key, which also goes into the list at the code.
+// A code the list has no room for (not below the record count) is not stored.
+bool collect_code(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header != "code") return false;
+  cell = property_key(record);
+  code_list(List::properties).place(record.u16(0), cell);
+  return true;
+}
+
+// Phase 5: the code cell again, and statN through the item stat list.
+bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header == "code") {
+    cell = property_key(record);
+    return true;
+  }
+  const auto n = header_number(header, "stat");
+  if (!n || *n < 1 || *n > kFunctions) return false;
+  cell = list_cell(List::itemstatcost, record.u16(30 + 2 * *n));
+  return true;
+}
+
+TableCallbacks name_lists() {
+  TableCallbacks callbacks;
+  callbacks.not_used_columns = {"*done", "*desc", "*param", "*min", "*max", "*notes"};
+  callbacks.accepted_columns = {"*eol"};
+  return callbacks;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  CodeList& list = code_list(List::properties);
+  switch (phase) {
+    case 1: {
+      list.reset_count();
+      TableCallbacks callbacks = name_lists();
+      callbacks.override_column = collect_code;
+      callbacks.on_record_count = list.allocator();
+      callbacks.release_list = [&list] { list.release(); };
+      return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);
+    }
+    case 2: run_dependencies({"itemstatcost"}); return 1;
+    case 5: {
+      TableCallbacks callbacks = name_lists();
+      callbacks.override_column = resolve;
+      callbacks.fill_unlisted_column = end_of_line_writer();
+      return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(properties, handle);

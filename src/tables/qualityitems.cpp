@@ -1,0 +1,64 @@
+// qualityitems: the modifiers of superior-quality items, each with the item classes it applies
+// to and up to two property mods. Written plain in phase 1 and again in phase 5 with the mods
+// resolved through the properties list.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "tables/item_refs.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 112;
+constexpr uint32_t kMods = 2;
+
+// modN code/param/min/max at 16N - 4, + 4, + 8, + 12.
+constexpr uint32_t mod_code_offset(uint32_t n) { return 16 * n - 4; }
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout l;
+    uint32_t at = 0;
+    for (const char* item_class :
+         {"armor", "weapon", "shield", "scepter", "wand", "staff", "bow", "boots", "gloves", "belt", "nummods"}) {
+      l.add(item_class, at++, FT_UINT8, 1);
+    }
+    for (uint32_t n = 1; n <= kMods; ++n) {
+      const uint32_t code = mod_code_offset(n);
+      l.add(numbered_header("mod", n, "code"), code, FT_UINT32, 4);
+      l.add(numbered_header("mod", n, "param"), code + 4, FT_UINT32, 4);
+      l.add(numbered_header("mod", n, "min"), code + 8, FT_UINT32, 4);
+      l.add(numbered_header("mod", n, "max"), code + 12, FT_UINT32, 4);
+    }
+    l.add("effect1", 44, FT_STRING, 32);
+    l.add("effect2", 76, FT_STRING, 32);
+    return l;
+  }();
+  return columns;
+}
+
+bool resolve_mods(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  const auto n = header_number(header, "mod", "code");
+  if (!n || *n < 1 || *n > kMods) return false;
+  cell = property_cell(record.u32(mod_code_offset(*n)));
+  return true;
+}
+
+int convert(const RunDirs& dirs, bool resolve) {
+  TableCallbacks callbacks;
+  if (resolve) callbacks.override_column = resolve_mods;
+  callbacks.not_used_columns = {"ToHitMin", "ToHitMax", "Dam%Min", "Dam%Max", "AC%Min",   "AC%Max",
+                                "Dur%Min",  "Dur%Max",  "thrown",  "level",   "multiply", "add"};
+  return convert_table(dirs, "qualityitems", kRecordSize, layout(), &callbacks);
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: return convert(dirs, false);
+    case 2: run_dependencies({"properties"}); return 1;
+    case 5: return convert(dirs, true);
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(qualityitems, handle);

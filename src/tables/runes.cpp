@@ -1,0 +1,101 @@
+// runes: the rune words, each with the item types it may be made in, the runes it takes in
+// order and seven property groups (T1CodeN, T1ParamN, T1MinN, T1MaxN). Converted in phase 5
+// only, with item types, runes (item codes) and properties resolved; a group's parameter is
+// read as a skill.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "tables/item_refs.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 288;
+constexpr uint32_t kItypes = 6;
+constexpr uint32_t kEtypes = 3;
+constexpr uint32_t kRunes = 6;
+constexpr uint32_t kPropertyGroups = 7;
+
+// itypeN at 132 + 2N, etypeN at 144 + 2N, RuneN at 148 + 4N, T1CodeN ... T1MaxN at 160 + 16N,
+// + 4, + 8, + 12 (T1Code1 at 176, T1Max7 at 284).
+constexpr uint32_t itype_offset(uint32_t n) { return 132 + 2 * n; }
+constexpr uint32_t etype_offset(uint32_t n) { return 144 + 2 * n; }
+constexpr uint32_t rune_offset(uint32_t n) { return 148 + 4 * n; }
+constexpr uint32_t group_offset(uint32_t n) { return 160 + 16 * n; }
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout l = {
+        {"Name", 0, FT_STRING, 64},
+        {"Rune Name", 64, FT_STRING, 64},
+        {"complete", 128, FT_UINT8, 1},
+        {"server", 129, FT_UINT8, 1},
+    };
+    for (uint32_t n = 1; n <= kItypes; ++n) l.add(numbered_header("itype", n), itype_offset(n), FT_UINT16, 2);
+    for (uint32_t n = 1; n <= kEtypes; ++n) l.add(numbered_header("etype", n), etype_offset(n), FT_UINT16, 2);
+    for (uint32_t n = 1; n <= kRunes; ++n) l.add(numbered_header("Rune", n), rune_offset(n), FT_UINT32, 4);
+    for (uint32_t n = 1; n <= kPropertyGroups; ++n) {
+      add_int32_group(l, {"T1Code", "T1Param", "T1Min", "T1Max"}, n, "", group_offset(n));
+    }
+    return l;
+  }();
+  return columns;
+}
+
+// A group's parameter: empty for 0, the skill it names when that is a skill, else the number.
+std::string skill_parameter_cell(int32_t parameter) {
+  if (parameter == 0) return {};
+  if (const auto skill = code_list(List::skills).at(static_cast<uint32_t>(parameter)); parameter > 0 && skill) {
+    return std::string(*skill);
+  }
+  return std::to_string(parameter);
+}
+
+bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header.size() == 6) {
+    if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kItypes) {
+      cell = list_cell(List::itemtypes, record.u16(itype_offset(*n)));
+      return true;
+    }
+    if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kEtypes) {
+      cell = list_cell(List::itemtypes, record.u16(etype_offset(*n)));
+      return true;
+    }
+  }
+  if (header.size() == 5) {
+    if (const auto n = header_number(header, "Rune"); n && *n >= 1 && *n <= kRunes) {
+      cell = item_cell(record.u32(rune_offset(*n)));
+      return true;
+    }
+  }
+  if (header.size() == 7) {
+    if (const auto n = header_number(header, "T1Code"); n && *n >= 1 && *n <= kPropertyGroups) {
+      cell = property_cell(record.u32(group_offset(*n)));
+      return true;
+    }
+  }
+  if (header.size() == 8) {
+    if (const auto n = header_number(header, "T1Param"); n && *n >= 1 && *n <= kPropertyGroups) {
+      cell = skill_parameter_cell(record.i32(group_offset(*n) + 4));
+      return true;
+    }
+  }
+  return false;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 2: run_dependencies({"itemtypes", "armor", "weapons", "misc", "properties", "skills"}); return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve;
+      callbacks.fill_unlisted_column = end_of_line_writer("eol");
+      callbacks.not_used_columns = {"*runes"};
+      callbacks.accepted_columns = {"eol"};
+      return convert_table(dirs, "runes", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(runes, handle);

@@ -1,0 +1,116 @@
+// sets: the item sets, each with its name (a string index), four pairs of partial-set bonus
+// groups (PCodeNa ..., PCodeNb ..., N = 2 ... 5) and eight full-set bonus groups (FCodeN ...).
+// The records keep no key: the template column "index" gets the set key "se" + the set id (the
+// uint16 at 0), which is also what the table's list holds for setitems. Phase 1 loads the
+// string tables first and then sets its conversion up afresh; phase 5 resolves the name and
+// the properties.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/strings.h"
+#include "tables/item_refs.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 296;
+constexpr uint32_t kFirstPartial = 2;
+constexpr uint32_t kLastPartial = 5;
+constexpr uint32_t kFullGroups = 8;
+
+// PCodeNa ... PMaxNa at 32N - 48 (PCode2a at 16), PCodeNb ... at 32N - 32 (PCode2b at 32, PMax5b
+// at 140), FCodeN ... FMaxN at 128 + 16N (FCode1 at 144, FMax8 at 268).
+constexpr uint32_t partial_a_offset(uint32_t n) { return 32 * n - 48; }
+constexpr uint32_t partial_b_offset(uint32_t n) { return 32 * n - 32; }
+constexpr uint32_t full_offset(uint32_t n) { return 128 + 16 * n; }
+
+Layout build_layout() {
+  Layout l = {{"name", 2, FT_UINT16, 2}, {"version", 4, FT_UINT32, 4}};
+  for (uint32_t n = kFirstPartial; n <= kLastPartial; ++n) {
+    add_int32_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "a", partial_a_offset(n));
+  }
+  for (uint32_t n = kFirstPartial; n <= kLastPartial; ++n) {
+    add_int32_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "b", partial_b_offset(n));
+  }
+  for (uint32_t n = 1; n <= kFullGroups; ++n)
+    add_int32_group(l, {"FCode", "FParam", "FMin", "FMax"}, n, "", full_offset(n));
+  return l;
+}
+
+std::string set_key(const Record& record) { return generated_key("se", record.u16(0)); }
+
+// The template's "index" column: the set key, collected into the list in phase 1; "*eol": "0".
+FillUnlisted set_key_writer(bool collect) {
+  return [collect](const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+    if (header == "index") {
+      cell = set_key(record);
+      if (collect) code_list(List::sets).append(cell);
+      return true;
+    }
+    if (header == "*eol") {
+      cell.assign(1, '0');
+      return true;
+    }
+    return false;
+  };
+}
+
+// The property field of the group a PCode / PParam / FCode / FParam header names, or nothing.
+std::optional<uint32_t> group_offset(std::string_view header, std::string_view partial, std::string_view full) {
+  if (header.size() == partial.size() + 2) {
+    const auto a = header_number(header, partial, "a");
+    if (a && *a >= kFirstPartial && *a <= kLastPartial) return partial_a_offset(*a);
+    const auto b = header_number(header, partial, "b");
+    if (b && *b >= kFirstPartial && *b <= kLastPartial) return partial_b_offset(*b);
+  }
+  if (header.size() == full.size() + 1) {
+    if (const auto n = header_number(header, full); n && *n >= 1 && *n <= kFullGroups) return full_offset(*n);
+  }
+  return std::nullopt;
+}
+
+bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header == "name") {
+    const auto key = string_key_at(record.u16(2));
+    cell = key && *key != "dummy" ? std::string(*key) : set_key(record);
+    return true;
+  }
+  if (const auto at = group_offset(header, "PCode", "FCode")) {
+    cell = property_cell(record.u32(*at));
+    return true;
+  }
+  if (const auto at = group_offset(header, "PParam", "FParam")) {
+    cell = group_parameter_cell(record.u32(*at), record.i32(*at + 4));
+    return true;
+  }
+  return false;
+}
+
+int convert(const RunDirs& dirs, int phase) {
+  const Layout layout = build_layout();
+  TableCallbacks callbacks;
+  callbacks.not_used_columns = {"level"};
+  callbacks.accepted_columns = {"index", "*eol"};
+  callbacks.fill_unlisted_column = set_key_writer(phase == 1);
+  if (phase == 1) {
+    CodeList& list = code_list(List::sets);
+    list.reset_count();
+    callbacks.on_record_count = list.allocator();
+    callbacks.release_list = [&list] { list.release(); };
+  } else {
+    callbacks.override_column = resolve;
+  }
+  return convert_table(dirs, "sets", kRecordSize, layout, &callbacks);
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: run_dependencies({"string"}); return convert(dirs, 1);
+    case 2: run_dependencies({"string", "properties", "skills", "states"}); return 1;
+    case 5: return convert(dirs, 5);
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(sets, handle);

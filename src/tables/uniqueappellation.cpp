@@ -1,0 +1,14 @@
+// uniqueappellation: the appellations of unique monsters, one string index per record. An
+// index that gives no key leaves the cell empty.
+#include "driver/registry.h"
+#include "tables/name_parts.h"
+
+namespace {
+
+const NamePartRules kRules = {"uniqueappellation", std::nullopt, ""};
+
+int handle(const RunDirs& dirs, int phase) { return handle_name_parts(dirs, phase, kRules); }
+
+}  // namespace
+
+REGISTER_MODULE(uniqueappellation, handle);
