@@ -52,12 +52,18 @@ const Layout& layout() {
 
 const LookupColumns& lookups() {
   static const LookupColumns columns = {
-      list_column("maxstat", 50, FT_UINT16, List::itemstatcost),  list_column("op base", 86, FT_UINT16, List::itemstatcost),
-      list_column("op stat1", 88, FT_UINT16, List::itemstatcost), list_column("op stat2", 90, FT_UINT16, List::itemstatcost),
-      list_column("op stat3", 92, FT_UINT16, List::itemstatcost), list_column("itemevent1", 72, FT_UINT16, List::events),
-      list_column("itemevent2", 74, FT_UINT16, List::events),     string_key_column("descstrpos", 56, FT_UINT16),
-      string_key_column("descstrneg", 58, FT_UINT16),             string_key_column("descstr2", 60, FT_UINT16),
-      string_key_column("dgrpstrpos", 66, FT_UINT16),             string_key_column("dgrpstrneg", 68, FT_UINT16),
+      list_column("maxstat", 50, FT_UINT16, List::itemstatcost),
+      list_column("op base", 86, FT_UINT16, List::itemstatcost),
+      list_column("op stat1", 88, FT_UINT16, List::itemstatcost),
+      list_column("op stat2", 90, FT_UINT16, List::itemstatcost),
+      list_column("op stat3", 92, FT_UINT16, List::itemstatcost),
+      list_column("itemevent1", 72, FT_UINT16, List::events),
+      list_column("itemevent2", 74, FT_UINT16, List::events),
+      string_key_column("descstrpos", 56, FT_UINT16),
+      string_key_column("descstrneg", 58, FT_UINT16),
+      string_key_column("descstr2", 60, FT_UINT16),
+      string_key_column("dgrpstrpos", 66, FT_UINT16),
+      string_key_column("dgrpstrneg", 68, FT_UINT16),
       string_key_column("dgrpstr2", 70, FT_UINT16),
   };
   return columns;

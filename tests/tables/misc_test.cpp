@@ -79,7 +79,8 @@ TEST(MiscConversion, NamesRarityAndLookups) {
   ModuleRun modules(tree);
   ASSERT_EQ(modules.phase("misc", 1), 1);
   // Phase 1 keeps the template's name and *eol cells, prints numbers.
-  EXPECT_TRUE(contains(tree.output("misc"), "\r\nt\telx\t231\t1\t3\t\t2\t4294967295\t4294967295\t65535\t\t-1\tt\tt\r\n"));
+  EXPECT_TRUE(contains(tree.output("misc"),
+                       "\r\nt\telx\t231\t1\t3\t\t2\t4294967295\t4294967295\t65535\t\t-1\tt\tt\r\n"));
   EXPECT_EQ(code_list(List::misc).count(), 5U);
   fill_list(List::states, {"poison", "antidote", "thawing"});
   fill_list(List::itemstatcost, {"is0", "is1"});

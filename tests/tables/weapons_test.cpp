@@ -61,5 +61,6 @@ TEST(WeaponsConversion, CodeColumnCollectsAndHitClassesResolve) {
   EXPECT_EQ(code_text(List::weapons, 0), "ktr");
   fill_list(List::hitclass, {"none", "hth"});
   ASSERT_EQ(modules.phase("weapons", 5), 1);
-  EXPECT_EQ(tree.output("weapons"), table({header, {"ktr ", "ktr", "hth"}, {"wsp", "wsp", ""}, {"9ax", "9ax", "none"}}));
+  EXPECT_EQ(tree.output("weapons"),
+            table({header, {"ktr ", "ktr", "hth"}, {"wsp", "wsp", ""}, {"9ax", "9ax", "none"}}));
 }

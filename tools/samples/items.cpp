@@ -117,7 +117,8 @@ void stock(Bin& bin) {
 void armor(const SampleDirs& dirs) {
   const Header header = joined(
       joined({"name",       "version",  "compactsave", "rarity",    "spawnable",    "minac",      "maxac",
-              "absorbs",    "speed",    "reqstr",      "reqdex",    "block",     "durability",   "nodurability", "level",
+              "absorbs",    "speed",    "reqstr",      "reqdex",    "block",        "durability", "nodurability",
+              "level",
               "levelreq",   "cost",     "gamble cost", "code",      "namestr",      "magic lvl",  "auto prefix",
               "alternategfx", "OpenBetaGfx", "normcode", "ubercode", "ultracode",   "spelloffset", "component",
               "invwidth",   "invheight", "hasinv",     "gemsockets", "gemapplytype", "flippyfile", "invfile",
