@@ -1,0 +1,134 @@
+// itemstatcost: the item stats (how each is sent, saved, shown and combined). A provider:
+// phase 1 collects the generated key "is" + the record's ID for each record into the
+// itemstatcost list; phase 5 writes stat, event and string indexes back as keys and shows the
+// ten flag bits.
+#include "driver/log.h"
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "tables/lookup_columns.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 324;
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout made = {{"ID", 0, FT_UINT32, 4}};
+    // The flag bytes at 4 and 5; bits 5-7 of byte 4 and 0, 6, 7 of byte 5 are unused.
+    add_flag_columns(made,
+                     {{"CSvSigned", 5, 5}, {"Saved", 5, 4}, {"fCallback", 5, 3}, {"fMin", 5, 2},
+                      {"UpdateAnimRate", 5, 1}, {"direct", 4, 4}, {"itemspecific", 4, 3}, {"damagerelated", 4, 2},
+                      {"Signed", 4, 1}, {"Send Other", 4, 0}},
+                     1);
+    for (const Column& column : std::initializer_list<Column>{
+             {"Send Bits", 8, FT_UINT8, 1},       {"Send Param Bits", 9, FT_UINT8, 1},
+             {"CSvBits", 10, FT_UINT8, 1},        {"CSvParam", 11, FT_UINT8, 1},
+             {"Divide", 12, FT_UINT32, 4},        {"Multiply", 16, FT_INT32, 4},
+             {"Add", 20, FT_UINT32, 4},           {"ValShift", 24, FT_UINT8, 1},
+             {"Save Bits", 25, FT_UINT8, 1},      {"1.09-Save Bits", 26, FT_UINT8, 1},
+             {"Save Add", 28, FT_INT32, 4},       {"1.09-Save Add", 32, FT_INT32, 4},
+             {"Save Param Bits", 36, FT_UINT32, 4}, {"MinAccr", 44, FT_UINT32, 4},
+             {"Encode", 48, FT_UINT8, 1},         {"maxstat", 50, FT_UINT16, 2},
+             {"descpriority", 52, FT_UINT16, 2},  {"descfunc", 54, FT_UINT8, 1},
+             {"descval", 55, FT_UINT8, 1},        {"descstrpos", 56, FT_UINT16, 2},
+             {"descstrneg", 58, FT_UINT16, 2},    {"descstr2", 60, FT_UINT16, 2},
+             {"dgrp", 62, FT_UINT16, 2},          {"dgrpfunc", 64, FT_UINT8, 1},
+             {"dgrpval", 65, FT_UINT8, 1},        {"dgrpstrpos", 66, FT_UINT16, 2},
+             {"dgrpstrneg", 68, FT_UINT16, 2},    {"dgrpstr2", 70, FT_UINT16, 2},
+             {"itemevent1", 72, FT_UINT16, 2},    {"itemevent2", 74, FT_UINT16, 2},
+             {"itemeventfunc1", 76, FT_UINT16, 2}, {"itemeventfunc2", 78, FT_UINT16, 2},
+             {"keepzero", 80, FT_UINT32, 4},      {"op", 84, FT_UINT8, 1},
+             {"op param", 85, FT_UINT8, 1},       {"op base", 86, FT_UINT16, 2},
+             {"op stat1", 88, FT_UINT16, 2},      {"op stat2", 90, FT_UINT16, 2},
+             {"op stat3", 92, FT_UINT16, 2},      {"stuff", 320, FT_UINT32, 4},
+         }) {
+      made.add(column);
+    }
+    return made;
+  }();
+  return columns;
+}
+
+const LookupColumns& lookups() {
+  static const LookupColumns columns = {
+      list_column("maxstat", 50, FT_UINT16, List::itemstatcost),
+      list_column("op base", 86, FT_UINT16, List::itemstatcost),
+      list_column("op stat1", 88, FT_UINT16, List::itemstatcost),
+      list_column("op stat2", 90, FT_UINT16, List::itemstatcost),
+      list_column("op stat3", 92, FT_UINT16, List::itemstatcost),
+      list_column("itemevent1", 72, FT_UINT16, List::events),
+      list_column("itemevent2", 74, FT_UINT16, List::events),
+      string_key_column("descstrpos", 56, FT_UINT16),
+      string_key_column("descstrneg", 58, FT_UINT16),
+      string_key_column("descstr2", 60, FT_UINT16),
+      string_key_column("dgrpstrpos", 66, FT_UINT16),
+      string_key_column("dgrpstrneg", 68, FT_UINT16),
+      string_key_column("dgrpstr2", 70, FT_UINT16),
+  };
+  return columns;
+}
+
+void allocate_list(uint32_t records) {
+  if (!allocate_code_list(List::itemstatcost, records)) {
+    LOG_ERROR_LOCATION();
+    log_printf("malloc fail with %u lines\r\n", records);
+  }
+}
+
+// The Stat cell is the generated key "is" + ID, whatever the template holds; "*eol" is 0.
+bool write_stat(const Record& record, std::string_view header, std::string& cell) {
+  if (header == "Stat") {
+    cell = generated_key("is", record.u32(0));
+    return true;
+  }
+  if (header == "*eol") {
+    cell.assign(1, '0');
+    return true;
+  }
+  return false;
+}
+
+bool collect_stat(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  if (!write_stat(record, header, cell)) return false;
+  if (header == "Stat") code_list(List::itemstatcost).append(cell);
+  return true;
+}
+
+bool fill_stat(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  return write_stat(record, header, cell);
+}
+
+bool resolve_lookup(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  return lookups().resolve(record, header, cell);
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      code_list(List::itemstatcost).reset_count();
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = collect_stat;
+      callbacks.on_record_count = allocate_list;
+      callbacks.release_list = [] { code_list(List::itemstatcost).release(); };
+      callbacks.accepted_columns = {"Stat", "*eol"};
+      return convert_table(dirs, "itemstatcost", kRecordSize, layout(), &callbacks);
+    }
+    case 2:
+      for (const char* dependency : {"itemstatcost", "string", "events"}) run_dependency(dependency);
+      return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve_lookup;
+      callbacks.format_custom = format_flags_only;
+      callbacks.fill_unlisted_column = fill_stat;
+      callbacks.accepted_columns = {"Stat", "*eol"};
+      return convert_table(dirs, "itemstatcost", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(itemstatcost, handle);

@@ -1,0 +1,127 @@
+// itemtypes: the item types (their equivalences, body locations, sockets, treasure-class and
+// store-page settings, inventory graphics). A provider: phase 1 collects each record's 4-byte
+// Code into the itemtypes list and counts the types that form treasure classes, from which the
+// run's tc offset follows; phase 5 writes item-type, body-location, class and store-page
+// indexes back as codes.
+#include <string>
+
+#include "driver/log.h"
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "tables/lookup_columns.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 228;
+constexpr uint32_t kCodeWidth = 4;
+constexpr uint32_t kTreasureClassOffset = 29;
+// Every item type with a treasure class makes this many treasure classes of its own.
+constexpr int64_t kTreasureClassesPerType = 32;
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout made = {
+        {"Code", 0, FT_STRING, 4},        {"Equiv1", 4, FT_UINT16, 2},     {"Equiv2", 6, FT_UINT16, 2},
+        {"Repair", 8, FT_UINT8, 1},       {"Body", 9, FT_UINT8, 1},        {"BodyLoc1", 10, FT_UINT8, 1},
+        {"BodyLoc2", 11, FT_UINT8, 1},    {"Shoots", 12, FT_UINT16, 2},    {"Quiver", 14, FT_UINT16, 2},
+        {"Throwable", 16, FT_UINT8, 1},   {"Reload", 17, FT_UINT8, 1},     {"ReEquip", 18, FT_UINT8, 1},
+        {"AutoStack", 19, FT_UINT8, 1},   {"Magic", 20, FT_UINT8, 1},      {"Rare", 21, FT_UINT8, 1},
+        {"Normal", 22, FT_UINT8, 1},      {"Charm", 23, FT_UINT8, 1},      {"Gem", 24, FT_UINT8, 1},
+        {"Beltable", 25, FT_UINT8, 1},    {"MaxSock1", 26, FT_UINT8, 1},   {"MaxSock25", 27, FT_UINT8, 1},
+        {"MaxSock40", 28, FT_UINT8, 1},   {"TreasureClass", 29, FT_UINT8, 1}, {"Rarity", 30, FT_UINT8, 1},
+        {"StaffMods", 31, FT_UINT8, 1},   {"CostFormula", 32, FT_UINT8, 1}, {"Class", 33, FT_UINT8, 1},
+        {"StorePage", 34, FT_UINT8, 1},   {"VarInvGfx", 35, FT_UINT8, 1},
+    };
+    // InvGfx1..InvGfx6: six 32-byte file names from offset 36.
+    for (uint32_t n = 1; n <= 6; ++n) made.add("InvGfx" + std::to_string(n), 36 + (n - 1) * 32, FT_STRING, 32);
+    return made;
+  }();
+  return columns;
+}
+
+const LookupColumns& lookups() {
+  static const LookupColumns columns = {
+      list_column("Equiv1", 4, FT_UINT16, List::itemtypes),    list_column("Equiv2", 6, FT_UINT16, List::itemtypes),
+      list_column("Shoots", 12, FT_UINT16, List::itemtypes),   list_column("Quiver", 14, FT_UINT16, List::itemtypes),
+      list_column("BodyLoc1", 10, FT_UINT8, List::bodylocs),   list_column("BodyLoc2", 11, FT_UINT8, List::bodylocs),
+      list_column("StaffMods", 31, FT_UINT8, List::playerclass), list_column("Class", 33, FT_UINT8, List::playerclass),
+      list_column("StorePage", 34, FT_UINT8, List::storepage),
+  };
+  return columns;
+}
+
+int64_t g_treasure_classes = 0;
+
+void allocate_list(uint32_t records) {
+  if (!allocate_code_list(List::itemtypes, records)) {
+    LOG_ERROR_LOCATION();
+    log_printf("malloc fail with %u lines\r\n", records);
+  }
+}
+
+// The ItemType cell is the record's Code as stored (blanks kept); "*eol" ends every row with 0.
+bool write_item_type(const Record& record, std::string_view header, std::string& cell) {
+  if (header == "ItemType") {
+    cell.assign(record.text(0, kCodeWidth));
+    return true;
+  }
+  if (header == "*eol") {
+    cell.assign(1, '0');
+    return true;
+  }
+  return false;
+}
+
+bool collect_item_type(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  if (!write_item_type(record, header, cell)) return false;
+  if (header == "ItemType") code_list(List::itemtypes).append(record.text(0, kCodeWidth));
+  return true;
+}
+
+bool fill_item_type(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  return write_item_type(record, header, cell);
+}
+
+bool count_treasure_class(const Record& record, std::string_view header, std::string_view, std::string&) {
+  if (header == "TreasureClass" && record.u8(kTreasureClassOffset) != 0) g_treasure_classes += kTreasureClassesPerType;
+  return false;
+}
+
+bool resolve_lookup(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  return lookups().resolve(record, header, cell);
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      code_list(List::itemtypes).reset_count();
+      g_treasure_classes = 0;
+      TableCallbacks callbacks;
+      callbacks.override_column = count_treasure_class;
+      callbacks.fill_unlisted_column = collect_item_type;
+      callbacks.on_record_count = allocate_list;
+      callbacks.release_list = [] { code_list(List::itemtypes).release(); };
+      callbacks.accepted_columns = {"ItemType", "*eol"};
+      const int result = convert_table(dirs, "itemtypes", kRecordSize, layout(), &callbacks);
+      const int32_t offset = static_cast<int32_t>(g_treasure_classes + 1);
+      set_tc_offset(offset);
+      log_printf("set tc to %d\r\n", offset);
+      return result;
+    }
+    case 2:
+      for (const char* dependency : {"bodylocs", "playerclass", "storepage", "itemtypes"}) run_dependency(dependency);
+      return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve_lookup;
+      callbacks.fill_unlisted_column = fill_item_type;
+      callbacks.accepted_columns = {"ItemType", "*eol"};
+      return convert_table(dirs, "itemtypes", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(itemtypes, handle);
