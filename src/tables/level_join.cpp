@@ -60,15 +60,12 @@ int join_level_files(const std::string& bin_dir) {
   const fs::path leveldefs_path = fs::path(bin_dir) / "leveldefs.bin";
   const fs::path joined_path = joined_levels_prefix(bin_dir) + "levels.bin";
 
+  // All three are opened before any is checked, so a missing input leaves an empty joined file.
   std::ifstream levels(levels_path, std::ios::binary);
   std::ifstream leveldefs(leveldefs_path, std::ios::binary);
-  if (!levels || !leveldefs) {
-    report("failed to read bin\r\n", !levels ? levels_path : leveldefs_path);
-    return 0;
-  }
   std::ofstream joined(joined_path, std::ios::binary | std::ios::trunc);
-  if (!joined) {
-    report("failed to read bin\r\n", joined_path);
+  if (!levels || !leveldefs || !joined) {
+    report("failed to read bin\r\n", !levels ? levels_path : !leveldefs ? leveldefs_path : joined_path);
     return 0;
   }
   LevelJoinCounts counts;

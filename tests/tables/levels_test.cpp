@@ -138,6 +138,7 @@ TEST(LevelsModule, AMissingLevelDefsFileFailsTheModule) {
   EXPECT_TRUE(contains(run.console, "Failed list:\r\nlevels\r\n")) << run.console;
   EXPECT_FALSE(contains(run.console, "phase 2")) << run.console;
   EXPECT_FALSE(fs::exists(tree.output_dir / "levels.txt"));
+  EXPECT_EQ(fixture::read_file(tree.bin_dir / "temp_levels.bin"), "");
 }
 
 TEST(LevelsModule, TheLevelDefsCountDecidesHowManyRowsAreConverted) {
