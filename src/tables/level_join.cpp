@@ -1,0 +1,84 @@
+#include "tables/level_join.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "driver/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads up to size bytes; what the stream does not hold stays as it was (zero).
+size_t read_up_to(std::istream& in, char* data, size_t size) {
+  if (!in) return 0;
+  in.read(data, static_cast<std::streamsize>(size));
+  return static_cast<size_t>(in.gcount());
+}
+
+uint32_t read_count(std::istream& in) {
+  std::array<unsigned char, 4> bytes{};
+  read_up_to(in, reinterpret_cast<char*>(bytes.data()), bytes.size());
+  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+void report(const char* message, const fs::path& path) {
+  LOG_ERROR_LOCATION();
+  log_printf("%s", message);
+  log_printf("\t%s\r\n", path.string().c_str());
+}
+
+}  // namespace
+
+bool join_level_records(std::istream& levels, std::istream& leveldefs, std::ostream& joined,
+                        LevelJoinCounts& counts) {
+  counts = LevelJoinCounts{};
+  counts.counted = read_count(levels);
+  std::array<char, 4> head{};
+  read_up_to(leveldefs, head.data(), head.size());
+  joined.write(head.data(), head.size());
+
+  std::array<char, kJoinedLevelSize> slot;
+  for (uint32_t r = 0; r < counts.counted && joined; ++r) {
+    slot.fill(0);
+    const size_t got = read_up_to(levels, slot.data(), kLevelsPartSize) +
+                       read_up_to(leveldefs, slot.data() + kLevelsPartSize, kLevelDefsPartSize);
+    if (got == 0 && r >= kZeroFilledLevelLimit) break;
+    joined.write(slot.data(), slot.size());
+    ++counts.joined;
+  }
+  joined.flush();
+  return static_cast<bool>(joined);
+}
+
+std::string joined_levels_prefix(const std::string& bin_dir) { return (fs::path(bin_dir) / "temp_").string(); }
+
+int join_level_files(const std::string& bin_dir) {
+  const fs::path levels_path = fs::path(bin_dir) / "levels.bin";
+  const fs::path leveldefs_path = fs::path(bin_dir) / "leveldefs.bin";
+  const fs::path joined_path = joined_levels_prefix(bin_dir) + "levels.bin";
+
+  // All three are opened before any is checked, so a missing input leaves an empty joined file.
+  std::ifstream levels(levels_path, std::ios::binary);
+  std::ifstream leveldefs(leveldefs_path, std::ios::binary);
+  std::ofstream joined(joined_path, std::ios::binary | std::ios::trunc);
+  if (!levels || !leveldefs || !joined) {
+    report("failed to read bin\r\n", !levels ? levels_path : !leveldefs ? leveldefs_path : joined_path);
+    return 0;
+  }
+  LevelJoinCounts counts;
+  const bool written = join_level_records(levels, leveldefs, joined, counts);
+  joined.close();
+  if (!written || !joined) {
+    report("failed to write the joined level file\r\n", joined_path);
+    return 0;
+  }
+  if (counts.joined < counts.counted) {
+    log_printf("levels.bin counts %u records; the %u after the first %u are in neither levels.bin nor "
+               "leveldefs.bin and were not joined\r\n",
+               counts.counted, counts.counted - counts.joined, counts.joined);
+  }
+  return 1;
+}

@@ -1,0 +1,37 @@
+// lvlmaze: the room counts and sizes of the levels built as mazes, one record per level.
+// The records keep no row names; "Name" gets "lm" + the record's position.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "tables/world_layout.h"
+
+namespace {
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout l = {{"Level", 0, FT_UINT32, 4}};
+    add_difficulty_columns(l, "Rooms", 4, FT_UINT32, 4);
+    l.add("SizeX", 16, FT_UINT32, 4);
+    l.add("SizeY", 20, FT_UINT32, 4);
+    l.add("Merge", 24, FT_UINT32, 4);
+    return l;
+  }();
+  return columns;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = record_index_key("Name", "lm", KeySource::always);
+      callbacks.accepted_columns = {"Name"};
+      callbacks.not_used_columns = {"Beta"};
+      return convert_table(dirs, "LvlMaze", 28, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(lvlmaze, handle);

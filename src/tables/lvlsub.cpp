@@ -1,0 +1,41 @@
+// lvlsub: the substitution tiles that vary the map of a level type, with the chance, tries and
+// maximum of up to five substitutions. The records keep no row names; "Name" gets "ls" + the
+// record's position.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "tables/world_layout.h"
+
+namespace {
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout l = {
+        {"Type", 0, FT_INT32, 4},      {"File", 4, FT_STRING, 60},   {"CheckAll", 64, FT_INT32, 4},
+        {"BordType", 68, FT_INT32, 4}, {"Dt1Mask", 72, FT_INT32, 4}, {"GridSize", 76, FT_INT32, 4},
+    };
+    add_numbered_columns(l, "Prob", 0, 5, 284, 4, FT_INT32, 4);
+    add_numbered_columns(l, "Trials", 0, 5, 304, 4, FT_INT32, 4);
+    add_numbered_columns(l, "Max", 0, 5, 324, 4, FT_INT32, 4);
+    l.add("Expansion", 344, FT_INT32, 4);
+    return l;
+  }();
+  return columns;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = record_index_key("Name", "ls", KeySource::always);
+      callbacks.accepted_columns = {"Name"};
+      callbacks.not_used_columns = {"Beta"};
+      return convert_table(dirs, "LvlSub", 348, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(lvlsub, handle);

@@ -1,0 +1,50 @@
+// lvltypes: the tile files of every level type (up to 32) and the act it belongs to. The
+// records keep no row names: "Name" gets "lt" + the record's position and "Id" a running number
+// that starts at 0 with every conversion.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "tables/world_layout.h"
+
+namespace {
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout l;
+    add_numbered_columns(l, "File ", 1, 32, 0, 60, FT_STRING, 60);
+    l.add("Act", 1920, FT_UINT32, 4);
+    l.add("Expansion", 1924, FT_UINT32, 4);
+    return l;
+  }();
+  return columns;
+}
+
+int32_t g_next_id = 0;
+
+bool fill_keys(const Record& record, std::string_view header, uint32_t record_index, std::string_view template_cell,
+               std::string& cell) {
+  static const FillUnlisted name_key = record_index_key("Name", "lt", KeySource::always);
+  if (header == "Id") {
+    cell = std::to_string(g_next_id++);
+    return true;
+  }
+  return name_key(record, header, record_index, template_cell, cell);
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = fill_keys;
+      callbacks.accepted_columns = {"Name", "Id"};
+      callbacks.not_used_columns = {"Beta"};
+      g_next_id = 0;
+      return convert_table(dirs, "lvltypes", 1928, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(lvltypes, handle);

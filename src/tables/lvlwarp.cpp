@@ -1,0 +1,35 @@
+// lvlwarp: the warp tiles that link levels: where a warp can be selected, where the player
+// walks out and which way it faces. The records keep no row names; "Name" gets "lw" + the
+// record's position.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+
+namespace {
+
+const Layout& layout() {
+  static const Layout columns = {
+      {"Id", 0, FT_INT32, 4},          {"SelectX", 4, FT_INT32, 4},    {"SelectY", 8, FT_INT32, 4},
+      {"SelectDX", 12, FT_INT32, 4},   {"SelectDY", 16, FT_INT32, 4},  {"ExitWalkX", 20, FT_INT32, 4},
+      {"ExitWalkY", 24, FT_INT32, 4},  {"OffsetX", 28, FT_INT32, 4},   {"OffsetY", 32, FT_INT32, 4},
+      {"LitVersion", 36, FT_INT32, 4}, {"Tiles", 40, FT_INT32, 4},     {"Direction", 44, FT_STRING, 4},
+  };
+  return columns;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = record_index_key("Name", "lw", KeySource::always);
+      callbacks.accepted_columns = {"Name"};
+      callbacks.not_used_columns = {"Beta"};
+      return convert_table(dirs, "LvlWarp", 48, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(lvlwarp, handle);

@@ -1,0 +1,21 @@
+// objtype: the object types, each a name and its token.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "tables/object_names.h"
+
+namespace {
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.not_used_columns = {"Beta"};
+      return convert_table(dirs, "objtype", kObjectNameRecordSize, object_name_layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(objtype, handle);
