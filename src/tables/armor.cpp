@@ -8,7 +8,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "tables/item_layout.h"
-#include "tables/lookup_columns.h"
+#include "lookups/lookup_columns.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lookups/strings.h"
-#include "tables/lookup_columns.h"
+#include "lookups/lookup_columns.h"
 
 namespace {
 

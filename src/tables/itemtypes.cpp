@@ -8,7 +8,7 @@
 #include "driver/log.h"
 #include "driver/registry.h"
 #include "engine/global.h"
-#include "tables/lookup_columns.h"
+#include "lookups/lookup_columns.h"
 
 namespace {
 

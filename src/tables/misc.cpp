@@ -10,7 +10,7 @@
 #include "engine/module_kit.h"
 #include "formula/formula_store.h"
 #include "tables/item_layout.h"
-#include "tables/lookup_columns.h"
+#include "lookups/lookup_columns.h"
 
 namespace {
 

@@ -79,15 +79,15 @@ const LookupColumns& skilldesc_lookups() {
   static const LookupColumns columns = [] {
     LookupColumns made(skilldesc_layout());
     made.minus_one_byte("ListRow")
-        .string_keys({"str name", "str short", "str long", "str alt", "str mana"})
+        .filtered_string_keys({"str name", "str short", "str long", "str alt", "str mana"})
         .codes(List::elemtypes, numbered("p", 1, 3, "dmelem"))
         .codes(List::missiles, numbered("descmissile", 1, 3))
         .formulas(FormulaStore::skilldesccode, numbered("ddam calc", 1, 2))
         .formulas(FormulaStore::skilldesccode, numbered("p", 1, 3, "dmmin"))
         .formulas(FormulaStore::skilldesccode, numbered("p", 1, 3, "dmmax"));
     for (const LineGroup& group : kLineGroups) {
-      made.string_keys(numbered(named(group.prefix, "texta"), 1, group.lines))
-          .string_keys(numbered(named(group.prefix, "textb"), 1, group.lines))
+      made.filtered_string_keys(numbered(named(group.prefix, "texta"), 1, group.lines))
+          .filtered_string_keys(numbered(named(group.prefix, "textb"), 1, group.lines))
           .formulas(FormulaStore::skilldesccode, numbered(named(group.prefix, "calca"), 1, group.lines))
           .formulas(FormulaStore::skilldesccode, numbered(named(group.prefix, "calcb"), 1, group.lines));
     }

@@ -7,7 +7,7 @@
 #include "engine/global.h"
 #include "engine/module_kit.h"
 #include "tables/item_layout.h"
-#include "tables/lookup_columns.h"
+#include "lookups/lookup_columns.h"
 
 namespace {
 

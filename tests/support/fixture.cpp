@@ -109,7 +109,10 @@ std::map<std::string, std::string> RunTree::inputs() const {
   std::map<std::string, std::string> files;
   for (const fs::path& dir : {template_dir, bin_dir}) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-      if (entry.is_regular_file()) files[entry.path().string()] = read_file(entry.path());
+      // The joined level file is the one file the program writes beside its inputs.
+      if (entry.is_regular_file() && entry.path().filename() != "temp_levels.bin") {
+        files[entry.path().string()] = read_file(entry.path());
+      }
     }
   }
   return files;

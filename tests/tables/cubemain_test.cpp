@@ -27,7 +27,7 @@ class CubemainTest : public ::testing::Test {
     fill_list(List::playerclass, {"ama", "sor"});
     cube_output_levels() = {};
   }
-  void TearDown() override { reset_code_lists(); }
+  void TearDown() override { fixture::reset_program_state(); }
 };
 
 struct InputCase {

@@ -19,16 +19,13 @@ class ModuleRun {
  public:
   explicit ModuleRun(const fixture::RunTree& tree) : log_path_(tree.root / "log.txt") {
     std::filesystem::create_directories(tree.output_dir);
-    reset_code_lists();
-    fill_registry();
+    fixture::reset_program_state();
     set_run_dirs({tree.template_dir.string(), tree.bin_dir.string(), tree.output_dir.string()});
-    set_tc_offset(0);
     log_open(log_path_.string());
   }
   ~ModuleRun() {
     log_close();
-    reset_code_lists();
-    fill_registry();
+    fixture::reset_program_state();
   }
   ModuleRun(const ModuleRun&) = delete;
   ModuleRun& operator=(const ModuleRun&) = delete;

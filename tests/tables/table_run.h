@@ -17,10 +17,10 @@ class ModuleRun {
  public:
   ModuleRun() {
     std::filesystem::create_directory(tree.output_dir);
-    fill_registry();
+    fill_registry();  // the lists a test filled before stay
     set_run_dirs({tree.template_dir.string(), tree.bin_dir.string(), tree.output_dir.string()});
   }
-  ~ModuleRun() { reset_code_lists(); }
+  ~ModuleRun() { fixture::reset_program_state(); }
   ModuleRun(const ModuleRun&) = delete;
   ModuleRun& operator=(const ModuleRun&) = delete;
 

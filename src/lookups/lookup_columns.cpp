@@ -1,0 +1,158 @@
+#include "lookups/lookup_columns.h"
+
+#include <exception>
+
+#include "lookups/strings.h"
+
+LookupColumn list_column(std::string_view header, uint32_t offset, FieldType type, List list) {
+  LookupColumn column;
+  column.header = header;
+  column.offset = offset;
+  column.type = type;
+  column.kind = LookupKind::code;
+  column.list = list;
+  return column;
+}
+
+LookupColumn string_key_column(std::string_view header, uint32_t offset, FieldType type) {
+  LookupColumn column = list_column(header, offset, type, List::armor);
+  column.kind = LookupKind::string_key;
+  return column;
+}
+
+LookupColumn formula_column(std::string_view header, uint32_t offset, FormulaStore store) {
+  LookupColumn column = list_column(header, offset, FT_UINT32, List::armor);
+  column.kind = LookupKind::formula;
+  column.store = store;
+  return column;
+}
+
+LookupColumns::LookupColumns(std::initializer_list<LookupColumn> columns) {
+  for (const LookupColumn& column : columns) columns_.insert_or_assign(column.header, column);
+}
+
+void LookupColumns::add(std::string_view header, LookupColumn column) {
+  const ColumnDescriptor* field = layout_ == nullptr ? nullptr : layout_->find(normalize_column_name(header));
+  if (field == nullptr) {
+    missing_.emplace_back(header);
+    return;
+  }
+  column.header = header;
+  column.offset = field->offset;
+  column.type = field->type;
+  columns_.insert_or_assign(std::string(header), std::move(column));
+}
+
+LookupColumns& LookupColumns::codes(List list, const Names& headers) {
+  for (const std::string& header : headers) add(header, list_column(header, 0, FT_UINT32, list));
+  return *this;
+}
+
+LookupColumns& LookupColumns::code_parts(List list, size_t from, size_t width, const Names& headers) {
+  for (const std::string& header : headers) {
+    LookupColumn column = list_column(header, 0, FT_UINT32, list);
+    column.kind = LookupKind::code_part;
+    column.part_from = from;
+    column.part_width = width;
+    add(header, std::move(column));
+  }
+  return *this;
+}
+
+LookupColumns& LookupColumns::formulas(FormulaStore store, const Names& headers) {
+  for (const std::string& header : headers) add(header, formula_column(header, 0, store));
+  return *this;
+}
+
+LookupColumns& LookupColumns::filtered_string_keys(const Names& headers) {
+  for (const std::string& header : headers) {
+    LookupColumn column = string_key_column(header, 0, FT_UINT32);
+    column.kind = LookupKind::string_key_filtered;
+    add(header, std::move(column));
+  }
+  return *this;
+}
+
+LookupColumns& LookupColumns::keyword(std::string_view header, std::vector<std::string_view> words) {
+  LookupColumn column = list_column(header, 0, FT_UINT32, List::armor);
+  column.kind = LookupKind::keyword;
+  column.words = std::move(words);
+  add(header, std::move(column));
+  return *this;
+}
+
+LookupColumns& LookupColumns::minus_one_byte(std::string_view header) {
+  LookupColumn column = list_column(header, 0, FT_UINT32, List::armor);
+  column.kind = LookupKind::minus_one_byte;
+  add(header, std::move(column));
+  return *this;
+}
+
+size_t LookupColumns::formula_count() const {
+  size_t count = 0;
+  for (const auto& [header, column] : columns_) count += column.kind == LookupKind::formula ? 1 : 0;
+  return count;
+}
+
+const LookupColumn* LookupColumns::find(std::string_view header) const {
+  const auto found = columns_.find(header);
+  return found == columns_.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+uint32_t stored_value(const Record& record, uint32_t offset, FieldType type) {
+  switch (type) {
+    case FT_INT8:
+    case FT_UINT8: return record.u8(offset);
+    case FT_INT16:
+    case FT_UINT16: return record.u16(offset);
+    default: return record.u32(offset);
+  }
+}
+
+constexpr uint32_t kNoFormula = 0xFFFFFFFF;
+constexpr uint32_t kNoString = 0xFFFF;
+
+}  // namespace
+
+std::optional<std::string_view> lookup_text(const Record& record, const LookupColumn& column) {
+  const uint32_t value = stored_value(record, column.offset, column.type);
+  switch (column.kind) {
+    case LookupKind::code: return code_list(column.list).at(value);
+    case LookupKind::code_part: return code_list(column.list).part_at(value, column.part_from, column.part_width);
+    case LookupKind::formula:
+      if (value == kNoFormula) return std::nullopt;
+      return formula_text_at(column.store, value);
+    case LookupKind::string_key: return string_key_at(value, "dummy");
+    case LookupKind::string_key_filtered:
+      if (value >= kNoString) return std::nullopt;
+      return string_key_at_filtered(value);
+    case LookupKind::keyword:
+      if (value < column.words.size()) return column.words[value];
+      return std::nullopt;
+    case LookupKind::minus_one_byte:
+      if (value == 0xFF) return "-1";
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool LookupColumns::resolve(const Record& record, std::string_view header, std::string& cell) const {
+  const LookupColumn* column = find(header);
+  if (column == nullptr) return false;
+  const std::optional<std::string_view> text = lookup_text(record, *column);
+  // A byte that is not 0xFF keeps the column's default formatting.
+  if (column->kind == LookupKind::minus_one_byte && !text) return false;
+  cell.assign(text.value_or(""));
+  return true;
+}
+
+bool allocate_code_list(List provider, uint32_t records) {
+  try {
+    code_list(provider).allocate(records);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,88 @@
+// Index columns: numbers in a record that stand for text kept elsewhere (an entry of another
+// table's code list, a string key, a formula, a keyword) and are written back as that text in
+// the phase that resolves references. A module states its index columns as a table, either
+// with their fields (header, offset, type) or by header alone with the fields taken from its
+// layout; resolve() answers one cell as an override_column.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/table.h"
+#include "formula/formula_store.h"
+#include "lookups/code_list.h"
+
+enum class LookupKind {
+  code,                 // the entry of a provider's code list
+  code_part,            // bytes [part_from, part_from + part_width) of that entry
+  formula,              // the formula that starts at that byte offset of a formula store
+  string_key,           // the string key at that index, "dummy" counting as none
+  string_key_filtered,  // the string key at that index, never "dummy" or "x"
+  keyword,              // words[value]
+  minus_one_byte,       // the byte 0xFF shown as "-1"; other values keep the default formatting
+};
+
+// One index column: its header, the unsigned field that holds the number and where it points.
+struct LookupColumn {
+  std::string header;
+  uint32_t offset = 0;
+  FieldType type = FT_UINT32;  // the field's size: 8, 16 or 32 bits, read unsigned
+  LookupKind kind = LookupKind::code;
+  List list = List::armor;
+  FormulaStore store = FormulaStore::itemscode;
+  size_t part_from = 0;
+  size_t part_width = 0;
+  std::vector<std::string_view> words;
+};
+
+LookupColumn list_column(std::string_view header, uint32_t offset, FieldType type, List list);
+LookupColumn string_key_column(std::string_view header, uint32_t offset, FieldType type);
+LookupColumn formula_column(std::string_view header, uint32_t offset, FormulaStore store);
+
+class LookupColumns {
+ public:
+  using Names = std::vector<std::string>;
+
+  LookupColumns() = default;
+  // Columns with their fields stated.
+  LookupColumns(std::initializer_list<LookupColumn> columns);
+  // Columns named by header, their fields taken from the layout (which must outlive the
+  // building calls below).
+  explicit LookupColumns(const Layout& layout) : layout_(&layout) {}
+
+  LookupColumns& codes(List list, const Names& headers);
+  LookupColumns& code_parts(List list, size_t from, size_t width, const Names& headers);
+  LookupColumns& formulas(FormulaStore store, const Names& headers);
+  LookupColumns& filtered_string_keys(const Names& headers);
+  LookupColumns& keyword(std::string_view header, std::vector<std::string_view> words);
+  LookupColumns& minus_one_byte(std::string_view header);
+
+  const LookupColumn* find(std::string_view header) const;
+  // override_column: for a listed header writes the resolved text (empty when the number
+  // resolves to nothing) and returns true; any other header: false, cell untouched.
+  bool resolve(const Record& record, std::string_view header, std::string& cell) const;
+
+  // Headers given by name that the layout has no column for (a table fault).
+  const std::vector<std::string>& missing() const { return missing_; }
+  size_t size() const { return columns_.size(); }
+  size_t formula_count() const;
+
+ private:
+  void add(std::string_view header, LookupColumn column);
+
+  const Layout* layout_ = nullptr;
+  std::map<std::string, LookupColumn, std::less<>> columns_;
+  std::vector<std::string> missing_;
+};
+
+// The text an index column's number stands for, or nothing.
+std::optional<std::string_view> lookup_text(const Record& record, const LookupColumn& column);
+
+// Makes a provider's list for a table of this many records (once per run). False when the
+// memory could not be had; the list then stays absent and collects nothing.
+bool allocate_code_list(List provider, uint32_t records);
