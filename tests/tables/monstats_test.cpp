@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "engine/table.h"
@@ -275,8 +274,15 @@ TEST(MonstatsPhases, DependenciesRunInOrder) {
   ASSERT_NE(to, std::string::npos);
   const std::string phase2 = result.console.substr(from, to - from);
   // Banners: "#...#depend NAME#...#" opens a dependency, "#...#NAME#...#" closes it.
-  const std::regex open("^#############depend (\\S+)#############\r$");
-  const std::regex close("^################(\\S+)################\r$");
+  const std::string open_mark = "#############depend ";
+  const std::string close_mark = "################";
+  auto between = [](const std::string& line, const std::string& head, const std::string& tail) -> std::string {
+    if (line.size() < head.size() + tail.size() + 1 || line.compare(0, head.size(), head) != 0 ||
+        line.compare(line.size() - tail.size(), tail.size(), tail) != 0) {
+      return "";
+    }
+    return line.substr(head.size(), line.size() - head.size() - tail.size());
+  };
   std::vector<std::string> stack;
   std::vector<std::string> outermost;
   size_t start = 0;
@@ -284,11 +290,10 @@ TEST(MonstatsPhases, DependenciesRunInOrder) {
     size_t end = phase2.find('\n', start);
     if (end == std::string::npos) end = phase2.size();
     const std::string line = phase2.substr(start, end - start);
-    std::smatch match;
-    if (std::regex_match(line, match, open)) {
-      if (stack.empty()) outermost.push_back(match[1]);
-      stack.push_back(match[1]);
-    } else if (std::regex_match(line, match, close) && !stack.empty() && stack.back() == match[1]) {
+    if (const std::string opened = between(line, open_mark, "#############\r"); !opened.empty()) {
+      if (stack.empty()) outermost.push_back(opened);
+      stack.push_back(opened);
+    } else if (!stack.empty() && between(line, close_mark, close_mark + "\r") == stack.back()) {
       stack.pop_back();
     }
     start = end + 1;
