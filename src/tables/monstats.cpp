@@ -107,7 +107,9 @@ Layout make_layout() {
   }
   for (uint32_t n = 1; n <= 3; ++n) layout.add(numbered("El", n, "Mode"), 254 + (n - 1), FT_UINT8, 1);
   for (uint32_t n = 1; n <= 3; ++n) layout.add(numbered("El", n, "Type"), 257 + (n - 1), FT_UINT8, 1);
-  for (uint32_t n = 1; n <= 3; ++n) add_difficulty_columns(layout, numbered("El", n, "Pct"), 260 + 3 * (n - 1), FT_UINT8, 1);
+  for (uint32_t n = 1; n <= 3; ++n) {
+    add_difficulty_columns(layout, numbered("El", n, "Pct"), 260 + 3 * (n - 1), FT_UINT8, 1);
+  }
   // Elemental damage and duration: MinD from 270, MaxD from 288, Dur from 306.
   constexpr std::string_view kElementValues[] = {"MinD", "MaxD", "Dur"};
   for (uint32_t v = 0; v < 3; ++v) {

@@ -53,7 +53,8 @@ Layout make_layout() {
                    },
                    1);
   uint32_t offset = 8;
-  for (const std::string_view name : {"SizeX", "SizeY", "spawnCol", "Height", "OverlayHeight", "pixHeight", "MeleeRng"}) {
+  for (const std::string_view name :
+       {"SizeX", "SizeY", "spawnCol", "Height", "OverlayHeight", "pixHeight", "MeleeRng"}) {
     layout.add(name, offset++, FT_UINT8, 1);
   }
   layout.add("BaseW", 16, FT_STRING, 4);

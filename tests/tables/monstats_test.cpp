@@ -90,7 +90,8 @@ TEST(MonstatsLayout, FlagColumnsPointAtTheByteOfTheirBit) {
 // monster index resolves to the key at that position; the record count itself gives nothing.
 TEST(MonstatsKeys, IdCellsAndMonsterIndexes) {
   RunTree tree;
-  const std::vector<std::string> header = {"Id", "hcIdx", "BaseId", "NextInClass", "spawn", "minion1", "minion2", "*eol"};
+  const std::vector<std::string> header = {"Id",    "hcIdx",   "BaseId",  "NextInClass",
+                                           "spawn", "minion1", "minion2", "*eol"};
   tree.add_template("monstats", table({header, {"zombie", "", "", "", "", "", "", "x"},
                                           {"ghoul", "5", "", "", "", "", "", ""}}));
   Bin bin(kSize);

@@ -133,8 +133,8 @@ void monstats(const SampleDirs& dirs) {
       bin.u16(270 + 2 * d, static_cast<uint16_t>(2 + d)).u16(288 + 2 * d, static_cast<uint16_t>(6 + d));
       bin.u16(306 + 2 * d, static_cast<uint16_t>(25 * (d + 1)));
       bin.u16(336 + 2 * d, static_cast<uint16_t>(monster.fire_resist + 25 * static_cast<int16_t>(d)));
-      bin.u16(354 + 2 * d, static_cast<uint16_t>(static_cast<int16_t>(-10)));
-      bin.u8(360 + d, static_cast<uint8_t>(static_cast<int8_t>(-20)));
+      bin.u16(354 + 2 * d, static_cast<uint16_t>(-10));
+      bin.u8(360 + d, static_cast<uint8_t>(-20));
     }
     bin.u16(166, 5).u16(168, m).u8(254, 4).u8(257, static_cast<uint8_t>(m % 4));
     bin.u32(364, 0);
@@ -199,7 +199,7 @@ void monstats2(const SampleDirs& dirs) {
     bin.u8(260, 0x30).u8(261, 0x01);
     bin.u8(264, 2).u8(265, 3).u8(266, 1).u8(267, static_cast<uint8_t>(m));
     bin.u16(268, static_cast<uint16_t>(m));
-    bin.u16(270, static_cast<uint16_t>(static_cast<int16_t>(-80))).u16(272, static_cast<uint16_t>(static_cast<int16_t>(-16)));
+    bin.u16(270, static_cast<uint16_t>(-80)).u16(272, static_cast<uint16_t>(-16));
     bin.u16(274, 32).u16(276, 80).u32(280, 100 + m);
     bin.u8(284, 1).u8(285, 1).u8(286, m == 3 ? 1 : 0).u8(287, 255).u8(288, 128).u8(289, 0);
     bin.u8(290, 2).u8(291, 3).u8(292, 4);
