@@ -10,6 +10,7 @@
 // the index columns resolved.
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "driver/log.h"
