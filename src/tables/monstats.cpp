@@ -1,0 +1,306 @@
+// monstats: the monster classes, one 424-byte record per class: links to a base class, sounds,
+// graphics statistics, properties, type, AI, spawned monsters and missiles; four treasure
+// classes and the combat values per difficulty (normal, then the (N) and (H) columns); three
+// elemental attacks; six resistances; eight skills; 29 yes/no flags.
+//
+// The .bin keeps no key text for a class, so every record gets the key "ms" + its position in
+// the file; the keys are collected at the entry each record's hcIdx names, and that list is the
+// monster key list every table with a monster-class index resolves through. Phase 1 converts
+// with plain numbers and collects the keys; phase 5 converts again with the flags decoded and
+// the index columns resolved.
+#include <map>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "driver/log.h"
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/code_list.h"
+#include "lookups/strings.h"
+#include "tables/monster_stats.h"
+
+namespace {
+
+constexpr std::string_view kKeyPrefix = "ms";
+constexpr std::string_view kDifficulty[] = {"", "(N)", "(H)"};
+
+// Three consecutive fields of one value: normal, nightmare "(N)" and hell "(H)". A few
+// columns spell their normal name differently from the other two ("minHP", "MinHP(N)").
+void add_difficulty_columns(Layout& layout, std::string_view normal, std::string_view base, uint32_t offset,
+                            FieldType type, int32_t width) {
+  for (uint32_t d = 0; d < 3; ++d) {
+    const std::string header = d == 0 ? std::string(normal) : std::string(base) + std::string(kDifficulty[d]);
+    layout.add(header, offset + d * static_cast<uint32_t>(width), type, width);
+  }
+}
+
+void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offset, FieldType type, int32_t width) {
+  add_difficulty_columns(layout, name, name, offset, type, width);
+}
+
+// One column per name, each field right after the previous one.
+void add_run(Layout& layout, std::initializer_list<std::string_view> names, uint32_t offset, FieldType type,
+             int32_t width) {
+  for (const std::string_view name : names) {
+    layout.add(name, offset, type, width);
+    offset += static_cast<uint32_t>(width);
+  }
+}
+
+std::string numbered(std::string_view prefix, uint32_t n, std::string_view suffix = "") {
+  return std::string(prefix) + std::to_string(n) + std::string(suffix);
+}
+
+Layout make_layout() {
+  Layout layout;
+  add_run(layout, {"hcIdx", "BaseId", "NextInClass", "NameStr", "DescStr"}, 0, FT_UINT16, 2);
+  // Bytes 12-15: the flag word. Each flag column points at the byte that holds its bit.
+  add_flag_columns(layout,
+                   {
+                       {"primeevil", 12, 7},    {"boss", 12, 6},        {"BossXfer", 12, 5},
+                       {"SetBoss", 12, 4},      {"opendoors", 12, 3},   {"noRatio", 12, 2},
+                       {"isMelee", 12, 1},      {"isSpawn", 12, 0},     {"killable", 13, 7},
+                       {"flying", 13, 6},       {"demon", 13, 5},       {"hUndead", 13, 4},
+                       {"lUndead", 13, 3},      {"inTown", 13, 2},      {"interact", 13, 1},
+                       {"npc", 13, 0},          {"placespawn", 14, 7},  {"zoo", 14, 6},
+                       {"genericSpawn", 14, 5}, {"deathDmg", 14, 4},    {"petIgnore", 14, 3},
+                       {"neverCount", 14, 2},   {"nomultishot", 14, 1}, {"switchai", 14, 0},
+                       {"rangedtype", 15, 4},   {"noAura", 15, 3},      {"NoShldBlock", 15, 2},
+                       {"enabled", 15, 1},      {"inventory", 15, 0},
+                   },
+                   1);
+  layout.add("Code", 16, FT_STRING, 4);
+  add_run(layout, {"MonSound", "UMonSound", "MonStatsEx", "MonProp", "MonType", "AI", "spawn"}, 20, FT_UINT16, 2);
+  add_run(layout, {"spawnx", "spawny"}, 34, FT_INT8, 1);
+  add_run(layout, {"spawnmode", "minion1", "minion2"}, 36, FT_UINT16, 2);
+  add_run(layout, {"PartyMin", "PartyMax", "Rarity", "MinGrp", "MaxGrp", "sparsePopulate", "Velocity"}, 44,
+          FT_UINT8, 1);
+  layout.add("Run", 52, FT_UINT16, 2);
+  add_run(layout, {"MissA1", "MissA2", "MissS1", "MissS2", "MissS3", "MissS4", "MissC", "MissSQ"}, 58, FT_UINT16, 2);
+  add_run(layout, {"Align", "TransLvl", "threat"}, 76, FT_UINT8, 1);
+  add_difficulty_columns(layout, "aidel", 79, FT_UINT8, 1);
+  add_difficulty_columns(layout, "aidist", 82, FT_UINT8, 1);
+  for (uint32_t n = 1; n <= 8; ++n) add_difficulty_columns(layout, numbered("aip", n), 86 + 6 * (n - 1), FT_UINT16, 2);
+  // Treasure classes 1-4 of each difficulty in turn.
+  for (uint32_t d = 0; d < 3; ++d) {
+    for (uint32_t n = 1; n <= 4; ++n) {
+      layout.add(numbered("TreasureClass", n, kDifficulty[d]), 134 + 8 * d + 2 * (n - 1), FT_UINT16, 2);
+    }
+  }
+  add_run(layout, {"TCQuestId", "TCQuestCP"}, 158, FT_UINT8, 1);
+  add_difficulty_columns(layout, "Drain", 160, FT_UINT8, 1);
+  add_difficulty_columns(layout, "ToBlock", 163, FT_UINT8, 1);
+  add_run(layout, {"Crit", "SkillDamage"}, 166, FT_UINT16, 2);
+  struct Spelling {
+    std::string_view normal, base;
+  };
+  constexpr Spelling kCombat[] = {
+      {"Level", "Level"},   {"minHP", "MinHP"},   {"maxHP", "MaxHP"},   {"AC", "AC"},         {"A1TH", "A1TH"},
+      {"A2TH", "A2TH"},     {"S1TH", "S1TH"},     {"Exp", "Exp"},       {"A1MinD", "A1MinD"}, {"A1MaxD", "A1MaxD"},
+      {"A2MinD", "A2MinD"}, {"A2MaxD", "A2MaxD"}, {"S1MinD", "S1MinD"}, {"S1MaxD", "S1MaxD"},
+  };
+  uint32_t offset = 170;
+  for (const Spelling& value : kCombat) {
+    add_difficulty_columns(layout, value.normal, value.base, offset, FT_UINT16, 2);
+    offset += 6;
+  }
+  for (uint32_t n = 1; n <= 3; ++n) layout.add(numbered("El", n, "Mode"), 254 + (n - 1), FT_UINT8, 1);
+  for (uint32_t n = 1; n <= 3; ++n) layout.add(numbered("El", n, "Type"), 257 + (n - 1), FT_UINT8, 1);
+  for (uint32_t n = 1; n <= 3; ++n) {
+    add_difficulty_columns(layout, numbered("El", n, "Pct"), 260 + 3 * (n - 1), FT_UINT8, 1);
+  }
+  // Elemental damage and duration: MinD from 270, MaxD from 288, Dur from 306.
+  constexpr std::string_view kElementValues[] = {"MinD", "MaxD", "Dur"};
+  for (uint32_t v = 0; v < 3; ++v) {
+    for (uint32_t n = 1; n <= 3; ++n) {
+      add_difficulty_columns(layout, numbered("El", n, kElementValues[v]), 270 + 18 * v + 6 * (n - 1), FT_UINT16, 2);
+    }
+  }
+  offset = 324;
+  for (const std::string_view resistance : {"ResDm", "ResMa", "ResFi", "ResLi", "ResCo", "ResPo"}) {
+    add_difficulty_columns(layout, resistance, offset, FT_INT16, 2);
+    offset += 6;
+  }
+  add_difficulty_columns(layout, "coldeffect", 360, FT_INT8, 1);
+  layout.add("SendSkills", 364, FT_UINT32, 4);
+  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered("Skill", n), 368 + 2 * (n - 1), FT_UINT16, 2);
+  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered("Sk", n, "mode"), 392 + 2 * (n - 1), FT_UINT16, 2);
+  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered("Sk", n, "lvl"), 408 + (n - 1), FT_UINT8, 1);
+  layout.add("DamageRegen", 416, FT_UINT32, 4);
+  add_run(layout, {"SplEndDeath", "SplGetModeChart", "SplEndGeneric", "SplClientEnd"}, 420, FT_UINT8, 1);
+  return layout;
+}
+
+// ---- Phase 5 lookups -------------------------------------------------------------------------
+
+enum class Source {
+  monster_key,     // the monster key list of this module
+  string_key,      // the string tables
+  list,            // another provider's code list
+  mode_code,       // the code of a monster mode
+  treasure_class,  // the treasure-class rule
+  skill_mode,      // a skill slot's sequence, or its mode when the sequence is 65535
+};
+
+struct Lookup {
+  Lookup(Source from, List provider = List::monstats, std::optional<std::string_view> excluded_key = std::nullopt)
+      : source(from), list(provider), excluded(excluded_key) {}
+  Source source;
+  List list;                                 // Source::list: the provider
+  std::optional<std::string_view> excluded;  // Source::string_key: a key that counts as none
+  uint32_t offset = 0;                       // of the field, from the layout
+  FieldType type = FT_UINT16;
+  uint32_t mode_offset = 0;  // Source::skill_mode: the slot's mode byte
+};
+
+// Bytes 384-391: the mode (a monmode index) of skill slots 1-8; they have no column.
+constexpr uint32_t kSkillModeBytes = 384;
+constexpr uint16_t kNoSequence = 65535;
+
+using LookupTable = std::map<std::string, Lookup, std::less<>>;
+
+// Every resolved column by its header; field offsets and types come from the layout.
+LookupTable make_lookups() {
+  LookupTable table;
+  auto add = [&table](std::string header, Lookup lookup) {
+    const ColumnDescriptor* field = monstats_layout().find(normalize_column_name(header));
+    lookup.offset = field->offset;
+    lookup.type = field->type;
+    table.emplace(std::move(header), lookup);
+  };
+  auto from_list = [](List list) { return Lookup(Source::list, list); };
+  for (const char* header : {"BaseId", "NextInClass", "spawn", "minion1", "minion2"}) add(header, Source::monster_key);
+  add("NameStr", Source::string_key);
+  add("DescStr", Lookup(Source::string_key, List::monstats, "dummy"));
+  add("MonSound", from_list(List::monsounds));
+  add("UMonSound", from_list(List::monsounds));
+  add("MonStatsEx", from_list(List::monstats2));
+  add("MonProp", from_list(List::monprop));
+  add("MonType", from_list(List::montype));
+  add("AI", from_list(List::monai));
+  add("spawnmode", Source::mode_code);
+  for (const char* header : {"MissA1", "MissA2", "MissS1", "MissS2", "MissS3", "MissS4", "MissC", "MissSQ"}) {
+    add(header, from_list(List::missiles));
+  }
+  for (const std::string_view difficulty : kDifficulty) {
+    for (uint32_t n = 1; n <= 4; ++n) add(numbered("TreasureClass", n, difficulty), Source::treasure_class);
+  }
+  add("SkillDamage", from_list(List::skills));
+  for (uint32_t n = 1; n <= 3; ++n) {
+    add(numbered("El", n, "Mode"), Source::mode_code);
+    add(numbered("El", n, "Type"), from_list(List::elemtypes));
+  }
+  for (uint32_t n = 1; n <= 8; ++n) {
+    add(numbered("Skill", n), from_list(List::skills));
+    Lookup mode(Source::skill_mode);
+    mode.mode_offset = kSkillModeBytes + (n - 1);
+    add(numbered("Sk", n, "mode"), mode);
+  }
+  return table;
+}
+
+const LookupTable& lookups() {
+  static const LookupTable table = make_lookups();
+  return table;
+}
+
+std::string_view resolve(const Lookup& lookup, const Record& record) {
+  const uint32_t value = lookup.type == FT_UINT8 ? record.u8(lookup.offset) : record.u16(lookup.offset);
+  switch (lookup.source) {
+    case Source::monster_key: return code_text(List::monstats, value);
+    case Source::string_key: return string_key_at(value, lookup.excluded).value_or("");
+    case Source::list: return code_text(lookup.list, value);
+    case Source::mode_code: return monster_mode_code(value);
+    case Source::treasure_class: return treasure_class_name(value).value_or("");
+    case Source::skill_mode: {
+      const uint8_t mode = record.u8(lookup.mode_offset);
+      if (value == kNoSequence && mode != 0) return monster_mode_code(mode);
+      return code_text(List::monseq, value);
+    }
+  }
+  return {};
+}
+
+bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  const auto found = lookups().find(header);
+  if (found == lookups().end()) return false;
+  cell.assign(resolve(found->second, record));
+  return true;
+}
+
+// ---- Key writer ------------------------------------------------------------------------------
+
+// "Id": the record's key; "*eol": "0". In phase 1 the key is also stored at the entry the
+// record's hcIdx names (a hcIdx the list has no entry for stores nothing).
+bool write_key(const Record& record, std::string_view header, uint32_t record_index, bool collect, std::string& cell) {
+  if (header == "*eol") {
+    cell = "0";
+    return true;
+  }
+  if (header != "Id") return false;
+  cell = generated_key(kKeyPrefix, record_index);
+  if (collect) code_list(List::monstats).place(record.u16(0), cell);
+  return true;
+}
+
+bool collect_key(const Record& record, std::string_view header, uint32_t record_index, std::string_view,
+                 std::string& cell) {
+  return write_key(record, header, record_index, true, cell);
+}
+
+bool rewrite_key(const Record& record, std::string_view header, uint32_t record_index, std::string_view,
+                 std::string& cell) {
+  return write_key(record, header, record_index, false, cell);
+}
+
+void allocate_keys(uint32_t record_count) {
+  try {
+    code_list(List::monstats).allocate(record_count);
+  } catch (const std::bad_alloc&) {
+    LOG_ERROR_LOCATION();
+    log_printf("malloc fail with %u lines\r\n", record_count);
+  }
+}
+
+// Phase 2 runs these modules' phase 1 in this order.
+constexpr std::string_view kDependencies[] = {
+    "monstats", "monstats2", "string",    "monsounds",       "monprop",  "montype", "monai",
+    "monmode",  "monseq",    "missiles",  "treasureclassex", "elemtypes", "skills",
+};
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 1: {
+      code_list(List::monstats).reset_count();
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = collect_key;
+      callbacks.on_record_count = allocate_keys;
+      callbacks.release_list = [] { code_list(List::monstats).release(); };
+      callbacks.accepted_columns = {"Id", "*eol"};
+      return convert_table(dirs, "monstats", kMonstatsRecordSize, monstats_layout(), &callbacks);
+    }
+    case 2:
+      for (const std::string_view dependency : kDependencies) run_dependency(dependency);
+      return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve_column;
+      callbacks.format_custom = format_flags_only;
+      callbacks.fill_unlisted_column = rewrite_key;
+      callbacks.accepted_columns = {"Id", "*eol"};
+      return convert_table(dirs, "monstats", kMonstatsRecordSize, monstats_layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+const Layout& monstats_layout() {
+  static const Layout layout = make_layout();
+  return layout;
+}
+
+REGISTER_MODULE(monstats, handle);

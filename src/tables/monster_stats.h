@@ -1,0 +1,19 @@
+// What monstats and monstats2 share: their record layouts (also read by the tests) and the
+// monster-mode code lookup both of them resolve mode columns through.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/table.h"
+
+// The 424-byte monstats record: 253 columns.
+const Layout& monstats_layout();
+inline constexpr int32_t kMonstatsRecordSize = 424;
+
+// The 308-byte monstats2 record: 125 columns.
+const Layout& monstats2_layout();
+inline constexpr int32_t kMonstats2RecordSize = 308;
+
+// The code of monster mode m (the code part of the monmode entry), or "" when m gives no entry.
+std::string_view monster_mode_code(uint32_t mode);
