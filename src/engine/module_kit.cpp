@@ -58,3 +58,51 @@ int convert_with_text_column(const RunDirs& dirs, std::string_view table_name, i
   callbacks.accepted_columns = {text_column};
   return convert_table(dirs, table_name, record_size, layout, &callbacks);
 }
+
+std::string numbered_header(std::string_view prefix, uint32_t n, std::string_view suffix) {
+  std::string header(prefix);
+  header += std::to_string(n);
+  header += suffix;
+  return header;
+}
+
+std::vector<std::string> numbered(std::string_view prefix, uint32_t first, uint32_t last, std::string_view suffix) {
+  std::vector<std::string> headers;
+  for (uint32_t n = first; n <= last; ++n) headers.push_back(numbered_header(prefix, n, suffix));
+  return headers;
+}
+
+std::optional<uint32_t> header_number(std::string_view header, std::string_view prefix, std::string_view suffix) {
+  if (header.size() <= prefix.size() + suffix.size() || !header.starts_with(prefix) || !header.ends_with(suffix)) {
+    return std::nullopt;
+  }
+  const std::string_view digits = header.substr(prefix.size(), header.size() - prefix.size() - suffix.size());
+  uint64_t n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+    if (n > 0xFFFFFFFFULL) return std::nullopt;
+  }
+  return static_cast<uint32_t>(n);
+}
+
+void add_numbered(Layout& layout, std::string_view prefix, uint32_t first, uint32_t last, uint32_t offset,
+                  uint32_t step, FieldType type, int32_t width, std::string_view suffix) {
+  for (uint32_t n = first; n <= last; ++n, offset += step) layout.add(numbered_header(prefix, n, suffix), offset, type, width);
+}
+
+void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offset, FieldType type, int32_t width) {
+  const std::string plain(name);
+  const auto step = static_cast<uint32_t>(width);
+  layout.add(plain, offset, type, width);
+  layout.add(plain + "(N)", offset + step, type, width);
+  layout.add(plain + "(H)", offset + 2 * step, type, width);
+}
+
+FillUnlisted end_of_line_writer(std::string_view header) {
+  return [header](const Record&, std::string_view cell_header, uint32_t, std::string_view, std::string& cell) {
+    if (cell_header != header) return false;
+    cell.assign(1, '0');
+    return true;
+  };
+}

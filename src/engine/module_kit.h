@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "driver/registry.h"
 #include "engine/table.h"
@@ -49,3 +51,21 @@ void format_flags_only(const Record& record, const ColumnDescriptor& column, std
 // accepted by the header check (the shape of the small rule tables).
 int convert_with_text_column(const RunDirs& dirs, std::string_view table_name, int32_t record_size,
                              const Layout& layout, std::string_view text_column, FillUnlisted fill);
+
+// Column families: the header prefix + n + suffix of one member.
+std::string numbered_header(std::string_view prefix, uint32_t n, std::string_view suffix = {});
+// The headers prefix + n + suffix for n from first to last, in order.
+std::vector<std::string> numbered(std::string_view prefix, uint32_t first, uint32_t last, std::string_view suffix = {});
+// The number n of a header that reads prefix + n + suffix (n one or more decimal digits), or
+// nothing.
+std::optional<uint32_t> header_number(std::string_view header, std::string_view prefix, std::string_view suffix = {});
+// Adds the columns prefix + n + suffix for n from first to last, the first at offset and each
+// next one step bytes further.
+void add_numbered(Layout& layout, std::string_view prefix, uint32_t first, uint32_t last, uint32_t offset,
+                  uint32_t step, FieldType type, int32_t width, std::string_view suffix = {});
+// Adds name, name + "(N)" and name + "(H)": one setting for the three difficulties, in three
+// consecutive fields of the given width.
+void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offset, FieldType type, int32_t width);
+
+// fill_unlisted_column that answers the end-of-line column (such as "*eol") with "0".
+FillUnlisted end_of_line_writer(std::string_view header);

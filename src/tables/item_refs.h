@@ -12,17 +12,12 @@
 #include "engine/table.h"
 #include "lookups/code_list.h"
 
-// "stem" + n + "tail", the header of one member of a numbered column family.
-std::string numbered_header(std::string_view stem, uint32_t n, std::string_view tail = {});
 
 // Adds one int32 column per stem at at, at + 4, ...: the property group stem + n + tail
 // ("prop", "par", "min", "max" make prop3, par3, min3, max3).
 void add_int32_group(Layout& layout, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
                      uint32_t at);
 
-// The number N of a header that reads as prefix + N + suffix (N one or more decimal digits),
-// or nothing.
-std::optional<uint32_t> header_number(std::string_view header, std::string_view prefix, std::string_view suffix = {});
 
 // The cell of a stored list index: the provider's entry, or empty when the index gives none.
 inline std::string list_cell(List provider, uint32_t index) { return std::string(code_text(provider, index)); }
@@ -38,9 +33,6 @@ std::string group_parameter_cell(uint32_t property, int32_t parameter);
 // The item code of an item index (weapons, armor and misc together), or empty.
 inline std::string item_cell(uint32_t index) { return std::string(item_code_at(index).value_or("")); }
 
-// fill_unlisted_column that writes "0" into the end-of-line marker column (header "*eol" or
-// "eol") and leaves every other unlisted column to the template.
-FillUnlisted end_of_line_writer(std::string_view header = "*eol");
 
 // Runs phase 1 of each named module, in order (a module's phase 2).
 void run_dependencies(std::initializer_list<std::string_view> names);

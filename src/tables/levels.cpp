@@ -11,7 +11,7 @@
 #include "engine/module_kit.h"
 #include "lookups/code_list.h"
 #include "tables/level_join.h"
-#include "tables/world_layout.h"
+#include "engine/module_kit.h"
 
 namespace {
 
@@ -44,14 +44,14 @@ const Layout& layout() {
       l.add(c);
     }
     for (const MonsterFamily& family : kMonsterFamilies) {
-      add_numbered_columns(l, family.prefix, 1, family.count, family.offset, 2, FT_UINT16, 2);
+      add_numbered(l, family.prefix, 1, family.count, family.offset, 2, FT_UINT16, 2);
     }
-    add_numbered_columns(l, "cpct", 1, 4, 212, 2, FT_UINT16, 2);
+    add_numbered(l, "cpct", 1, 4, 212, 2, FT_UINT16, 2);
     // The field after cpct4 is named camt4 (the template's camt1-camt3 have no field).
     l.add("camt4", 220, FT_UINT16, 2);
     l.add("Waypoint", 228, FT_UINT8, 1);
-    add_numbered_columns(l, "ObjGrp", 0, 8, 229, 1, FT_UINT8, 1);
-    add_numbered_columns(l, "ObjPrb", 0, 8, 237, 1, FT_UINT8, 1);
+    add_numbered(l, "ObjGrp", 0, 7, 229, 1, FT_UINT8, 1);
+    add_numbered(l, "ObjPrb", 0, 7, 237, 1, FT_UINT8, 1);
     for (const Column& c : {Column{"LevelName", 245, FT_STRING, 40}, Column{"LevelWarp", 285, FT_STRING, 40},
                             Column{"EntryFile", 325, FT_STRING, 39}, Column{"Themes", 528, FT_UINT32, 4},
                             Column{"FloorFilter", 532, FT_UINT32, 4}, Column{"BlankScreen", 536, FT_UINT32, 4},
@@ -70,8 +70,8 @@ const Layout& layout() {
                             Column{"SubShrine", 612, FT_INT32, 4}}) {
       l.add(c);
     }
-    add_numbered_columns(l, "Vis", 0, 8, 616, 4, FT_INT32, 4);
-    add_numbered_columns(l, "Warp", 0, 8, 648, 4, FT_INT32, 4);
+    add_numbered(l, "Vis", 0, 7, 616, 4, FT_INT32, 4);
+    add_numbered(l, "Warp", 0, 7, 648, 4, FT_INT32, 4);
     for (const Column& c : {Column{"Intensity", 680, FT_UINT8, 1}, Column{"Red", 681, FT_UINT8, 1},
                             Column{"Green", 682, FT_UINT8, 1}, Column{"Blue", 683, FT_UINT8, 1},
                             // A 16-bit number in a 4-byte field: the cell shows its low half.

@@ -3,7 +3,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "tables/world_layout.h"
+#include "engine/module_kit.h"
 
 namespace {
 

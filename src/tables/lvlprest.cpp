@@ -3,7 +3,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "tables/world_layout.h"
+#include "engine/module_kit.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const Layout& layout() {
         {"Scan", 52, FT_INT32, 4},     {"Pops", 56, FT_INT32, 4},     {"PopPad", 60, FT_INT32, 4},
         {"Files", 64, FT_INT32, 4},
     };
-    add_numbered_columns(l, "File", 1, 6, 68, 60, FT_STRING, 60);
+    add_numbered(l, "File", 1, 6, 68, 60, FT_STRING, 60);
     l.add("Expansion", 32, FT_INT32, 4);
     return l;
   }();

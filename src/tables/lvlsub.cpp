@@ -4,7 +4,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "tables/world_layout.h"
+#include "engine/module_kit.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ const Layout& layout() {
         {"Type", 0, FT_INT32, 4},      {"File", 4, FT_STRING, 60},   {"CheckAll", 64, FT_INT32, 4},
         {"BordType", 68, FT_INT32, 4}, {"Dt1Mask", 72, FT_INT32, 4}, {"GridSize", 76, FT_INT32, 4},
     };
-    add_numbered_columns(l, "Prob", 0, 5, 284, 4, FT_INT32, 4);
-    add_numbered_columns(l, "Trials", 0, 5, 304, 4, FT_INT32, 4);
-    add_numbered_columns(l, "Max", 0, 5, 324, 4, FT_INT32, 4);
+    add_numbered(l, "Prob", 0, 4, 284, 4, FT_INT32, 4);
+    add_numbered(l, "Trials", 0, 4, 304, 4, FT_INT32, 4);
+    add_numbered(l, "Max", 0, 4, 324, 4, FT_INT32, 4);
     l.add("Expansion", 344, FT_INT32, 4);
     return l;
   }();

@@ -4,14 +4,14 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "tables/world_layout.h"
+#include "engine/module_kit.h"
 
 namespace {
 
 const Layout& layout() {
   static const Layout columns = [] {
     Layout l;
-    add_numbered_columns(l, "File ", 1, 32, 0, 60, FT_STRING, 60);
+    add_numbered(l, "File ", 1, 32, 0, 60, FT_STRING, 60);
     l.add("Act", 1920, FT_UINT32, 4);
     l.add("Expansion", 1924, FT_UINT32, 4);
     return l;

@@ -36,10 +36,6 @@ void add_difficulty_columns(Layout& layout, std::string_view normal, std::string
   }
 }
 
-void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offset, FieldType type, int32_t width) {
-  add_difficulty_columns(layout, name, name, offset, type, width);
-}
-
 // One column per name, each field right after the previous one.
 void add_run(Layout& layout, std::initializer_list<std::string_view> names, uint32_t offset, FieldType type,
              int32_t width) {
@@ -47,10 +43,6 @@ void add_run(Layout& layout, std::initializer_list<std::string_view> names, uint
     layout.add(name, offset, type, width);
     offset += static_cast<uint32_t>(width);
   }
-}
-
-std::string numbered(std::string_view prefix, uint32_t n, std::string_view suffix = "") {
-  return std::string(prefix) + std::to_string(n) + std::string(suffix);
 }
 
 Layout make_layout() {
@@ -82,11 +74,11 @@ Layout make_layout() {
   add_run(layout, {"Align", "TransLvl", "threat"}, 76, FT_UINT8, 1);
   add_difficulty_columns(layout, "aidel", 79, FT_UINT8, 1);
   add_difficulty_columns(layout, "aidist", 82, FT_UINT8, 1);
-  for (uint32_t n = 1; n <= 8; ++n) add_difficulty_columns(layout, numbered("aip", n), 86 + 6 * (n - 1), FT_UINT16, 2);
+  for (uint32_t n = 1; n <= 8; ++n) add_difficulty_columns(layout, numbered_header("aip", n), 86 + 6 * (n - 1), FT_UINT16, 2);
   // Treasure classes 1-4 of each difficulty in turn.
   for (uint32_t d = 0; d < 3; ++d) {
     for (uint32_t n = 1; n <= 4; ++n) {
-      layout.add(numbered("TreasureClass", n, kDifficulty[d]), 134 + 8 * d + 2 * (n - 1), FT_UINT16, 2);
+      layout.add(numbered_header("TreasureClass", n, kDifficulty[d]), 134 + 8 * d + 2 * (n - 1), FT_UINT16, 2);
     }
   }
   add_run(layout, {"TCQuestId", "TCQuestCP"}, 158, FT_UINT8, 1);
@@ -106,16 +98,16 @@ Layout make_layout() {
     add_difficulty_columns(layout, value.normal, value.base, offset, FT_UINT16, 2);
     offset += 6;
   }
-  for (uint32_t n = 1; n <= 3; ++n) layout.add(numbered("El", n, "Mode"), 254 + (n - 1), FT_UINT8, 1);
-  for (uint32_t n = 1; n <= 3; ++n) layout.add(numbered("El", n, "Type"), 257 + (n - 1), FT_UINT8, 1);
+  for (uint32_t n = 1; n <= 3; ++n) layout.add(numbered_header("El", n, "Mode"), 254 + (n - 1), FT_UINT8, 1);
+  for (uint32_t n = 1; n <= 3; ++n) layout.add(numbered_header("El", n, "Type"), 257 + (n - 1), FT_UINT8, 1);
   for (uint32_t n = 1; n <= 3; ++n) {
-    add_difficulty_columns(layout, numbered("El", n, "Pct"), 260 + 3 * (n - 1), FT_UINT8, 1);
+    add_difficulty_columns(layout, numbered_header("El", n, "Pct"), 260 + 3 * (n - 1), FT_UINT8, 1);
   }
   // Elemental damage and duration: MinD from 270, MaxD from 288, Dur from 306.
   constexpr std::string_view kElementValues[] = {"MinD", "MaxD", "Dur"};
   for (uint32_t v = 0; v < 3; ++v) {
     for (uint32_t n = 1; n <= 3; ++n) {
-      add_difficulty_columns(layout, numbered("El", n, kElementValues[v]), 270 + 18 * v + 6 * (n - 1), FT_UINT16, 2);
+      add_difficulty_columns(layout, numbered_header("El", n, kElementValues[v]), 270 + 18 * v + 6 * (n - 1), FT_UINT16, 2);
     }
   }
   offset = 324;
@@ -125,9 +117,9 @@ Layout make_layout() {
   }
   add_difficulty_columns(layout, "coldeffect", 360, FT_INT8, 1);
   layout.add("SendSkills", 364, FT_UINT32, 4);
-  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered("Skill", n), 368 + 2 * (n - 1), FT_UINT16, 2);
-  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered("Sk", n, "mode"), 392 + 2 * (n - 1), FT_UINT16, 2);
-  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered("Sk", n, "lvl"), 408 + (n - 1), FT_UINT8, 1);
+  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered_header("Skill", n), 368 + 2 * (n - 1), FT_UINT16, 2);
+  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered_header("Sk", n, "mode"), 392 + 2 * (n - 1), FT_UINT16, 2);
+  for (uint32_t n = 1; n <= 8; ++n) layout.add(numbered_header("Sk", n, "lvl"), 408 + (n - 1), FT_UINT8, 1);
   layout.add("DamageRegen", 416, FT_UINT32, 4);
   add_run(layout, {"SplEndDeath", "SplGetModeChart", "SplEndGeneric", "SplClientEnd"}, 420, FT_UINT8, 1);
   return layout;
@@ -185,18 +177,18 @@ LookupTable make_lookups() {
     add(header, from_list(List::missiles));
   }
   for (const std::string_view difficulty : kDifficulty) {
-    for (uint32_t n = 1; n <= 4; ++n) add(numbered("TreasureClass", n, difficulty), Source::treasure_class);
+    for (uint32_t n = 1; n <= 4; ++n) add(numbered_header("TreasureClass", n, difficulty), Source::treasure_class);
   }
   add("SkillDamage", from_list(List::skills));
   for (uint32_t n = 1; n <= 3; ++n) {
-    add(numbered("El", n, "Mode"), Source::mode_code);
-    add(numbered("El", n, "Type"), from_list(List::elemtypes));
+    add(numbered_header("El", n, "Mode"), Source::mode_code);
+    add(numbered_header("El", n, "Type"), from_list(List::elemtypes));
   }
   for (uint32_t n = 1; n <= 8; ++n) {
-    add(numbered("Skill", n), from_list(List::skills));
+    add(numbered_header("Skill", n), from_list(List::skills));
     Lookup mode(Source::skill_mode);
     mode.mode_offset = kSkillModeBytes + (n - 1);
-    add(numbered("Sk", n, "mode"), mode);
+    add(numbered_header("Sk", n, "mode"), mode);
   }
   return table;
 }

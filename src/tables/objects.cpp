@@ -6,7 +6,7 @@
 
 #include "driver/registry.h"
 #include "engine/global.h"
-#include "tables/world_layout.h"
+#include "engine/module_kit.h"
 
 namespace {
 
@@ -20,21 +20,21 @@ void add_columns(Layout& l, std::initializer_list<Column> columns) {
 const Layout& layout() {
   static const Layout columns = [] {
     Layout l = {{"Name", 0, FT_STRING, 64}, {"Token", 192, FT_STRING, 3}, {"SpawnMax", 195, FT_UINT8, 1}};
-    add_numbered_columns(l, "Selectable", 0, 8, 196, 1, FT_UINT8, 1);
+    add_numbered(l, "Selectable", 0, 7, 196, 1, FT_UINT8, 1);
     add_columns(l, {{"TrapProb", 204, FT_UINT32, 4}, {"SizeX", 208, FT_UINT32, 4}, {"SizeY", 212, FT_UINT32, 4}});
     // Per animation mode 0-7.
-    add_numbered_columns(l, "FrameCnt", 0, 8, 216, 4, FT_UINT32, 4);
-    add_numbered_columns(l, "FrameDelta", 0, 8, 248, 2, FT_UINT16, 2);
-    add_numbered_columns(l, "CycleAnim", 0, 8, 264, 1, FT_UINT8, 1);
-    add_numbered_columns(l, "Lit", 0, 8, 272, 1, FT_UINT8, 1);
-    add_numbered_columns(l, "BlocksLight", 0, 8, 280, 1, FT_UINT8, 1);
-    add_numbered_columns(l, "HasCollision", 0, 8, 288, 1, FT_UINT8, 1);
+    add_numbered(l, "FrameCnt", 0, 7, 216, 4, FT_UINT32, 4);
+    add_numbered(l, "FrameDelta", 0, 7, 248, 2, FT_UINT16, 2);
+    add_numbered(l, "CycleAnim", 0, 7, 264, 1, FT_UINT8, 1);
+    add_numbered(l, "Lit", 0, 7, 272, 1, FT_UINT8, 1);
+    add_numbered(l, "BlocksLight", 0, 7, 280, 1, FT_UINT8, 1);
+    add_numbered(l, "HasCollision", 0, 7, 288, 1, FT_UINT8, 1);
     l.add("IsAttackable0", 296, FT_UINT8, 1);
-    add_numbered_columns(l, "Start", 0, 8, 297, 1, FT_UINT8, 1);
-    add_numbered_columns(l, "OrderFlag", 0, 8, 305, 1, FT_UINT8, 1);
+    add_numbered(l, "Start", 0, 7, 297, 1, FT_UINT8, 1);
+    add_numbered(l, "OrderFlag", 0, 7, 305, 1, FT_UINT8, 1);
     add_columns(l, {{"EnvEffect", 313, FT_UINT8, 1}, {"IsDoor", 314, FT_UINT8, 1}, {"BlocksVis", 315, FT_UINT8, 1},
                     {"Orientation", 316, FT_UINT8, 1}, {"PreOperate", 317, FT_UINT8, 1}, {"Trans", 318, FT_UINT8, 1}});
-    add_numbered_columns(l, "Mode", 0, 8, 319, 1, FT_UINT8, 1);
+    add_numbered(l, "Mode", 0, 7, 319, 1, FT_UINT8, 1);
     // 16-bit numbers in 4-byte fields: the cells show the low halves.
     add_columns(l, {{"Xoffset", 328, FT_INT16, 4}, {"Yoffset", 332, FT_INT16, 4}, {"Draw", 336, FT_UINT8, 1}});
     for (uint32_t i = 0; i < std::size(kCompositeParts); ++i) l.add(kCompositeParts[i], 337 + i, FT_UINT8, 1);
@@ -45,7 +45,7 @@ const Layout& layout() {
                     {"ShrineFunction", 367, FT_UINT8, 1}, {"Act", 368, FT_UINT8, 1},
                     {"Lockable", 369, FT_UINT8, 1},    {"Gore", 370, FT_UINT8, 1},     {"Restore", 371, FT_UINT8, 1},
                     {"RestoreVirgins", 372, FT_UINT8, 1}, {"Sync", 373, FT_UINT8, 1}});
-    add_numbered_columns(l, "Parm", 0, 8, 376, 4, FT_INT32, 4);
+    add_numbered(l, "Parm", 0, 7, 376, 4, FT_INT32, 4);
     add_columns(l, {{"nTgtFX", 408, FT_UINT8, 1},   {"nTgtFY", 409, FT_UINT8, 1},   {"nTgtBX", 410, FT_UINT8, 1},
                     {"nTgtBY", 411, FT_UINT8, 1},   {"Damage", 412, FT_UINT8, 1},   {"CollisionSubst", 413, FT_UINT8, 1},
                     {"Left", 416, FT_INT32, 4},     {"Top", 420, FT_INT32, 4},      {"Width", 424, FT_INT32, 4},

@@ -4,16 +4,16 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "tables/world_layout.h"
+#include "engine/module_kit.h"
 
 namespace {
 
 const Layout& layout() {
   static const Layout columns = [] {
     Layout l;
-    add_numbered_columns(l, "ID", 0, 8, 0, 4, FT_UINT32, 4);
-    add_numbered_columns(l, "DENSITY", 0, 8, 32, 1, FT_UINT8, 1);
-    add_numbered_columns(l, "PROB", 0, 8, 40, 1, FT_UINT8, 1);
+    add_numbered(l, "ID", 0, 7, 0, 4, FT_UINT32, 4);
+    add_numbered(l, "DENSITY", 0, 7, 32, 1, FT_UINT8, 1);
+    add_numbered(l, "PROB", 0, 7, 40, 1, FT_UINT8, 1);
     l.add("SHRINES", 48, FT_UINT8, 1);
     l.add("WELLS", 49, FT_UINT8, 1);
     return l;

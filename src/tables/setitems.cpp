@@ -118,7 +118,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 5: {
       TableCallbacks callbacks = name_lists();
       callbacks.override_column = resolve;
-      callbacks.fill_unlisted_column = end_of_line_writer();
+      callbacks.fill_unlisted_column = end_of_line_writer("*eol");
       return convert_table(dirs, "setitems", kRecordSize, layout(), &callbacks);
     }
     default: return 1;

@@ -86,7 +86,7 @@ int handle(const RunDirs& dirs, int phase) {
       TableCallbacks callbacks = name_lists();
       callbacks.override_column = resolve;
       callbacks.format_custom = format_flags_only;
-      callbacks.fill_unlisted_column = end_of_line_writer();
+      callbacks.fill_unlisted_column = end_of_line_writer("*eol");
       return convert_table(dirs, "uniqueitems", kRecordSize, layout(), &callbacks);
     }
     default: return 1;
