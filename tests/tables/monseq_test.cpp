@@ -12,7 +12,7 @@ namespace {
 
 const std::vector<std::string> kHeader = {"sequence", "mode", "frame", "dir", "event", "eol"};
 
-Bin frames(std::initializer_list<uint16_t> sequences) {
+Bin frames(const std::vector<uint16_t>& sequences) {
   Bin bin(6);
   uint8_t frame = 0;
   for (const uint16_t sequence : sequences) {
@@ -52,7 +52,7 @@ TEST(MonseqModule, OneKeyPerSequence) {
 }
 
 TEST(MonseqModule, ListKeepsTheOrderOfFirstAppearance) {
-  const std::pair<std::initializer_list<uint16_t>, std::vector<std::string>> cases[] = {
+  const std::pair<std::vector<uint16_t>, std::vector<std::string>> cases[] = {
       {{5, 5, 3}, {"mq5", "mq3"}},
       {{1, 2, 1, 2, 3}, {"mq1", "mq2", "mq3"}},
       {{}, {}},
