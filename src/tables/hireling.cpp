@@ -24,10 +24,14 @@ const Layout& layout() {
     }
     // Six skill slots: 32-bit skill, chance and chance per level, then the byte fields.
     for (const std::string_view family : {"Skill", "Chance", "ChancePerLvl"}) {
-      for (int n = 1; n <= kSkills; ++n, offset += 4) made.add(std::string(family) + std::to_string(n), offset, FT_UINT32, 4);
+      for (int n = 1; n <= kSkills; ++n, offset += 4) {
+        made.add(std::string(family) + std::to_string(n), offset, FT_UINT32, 4);
+      }
     }
     for (const std::string_view family : {"Mode", "Level", "LvlPerLvl"}) {
-      for (int n = 1; n <= kSkills; ++n, ++offset) made.add(std::string(family) + std::to_string(n), offset, FT_UINT8, 1);
+      for (int n = 1; n <= kSkills; ++n, ++offset) {
+        made.add(std::string(family) + std::to_string(n), offset, FT_UINT8, 1);
+      }
     }
     made.add("HireDesc", 210, FT_UINT8, 1);
     made.add("NameFirst", 211, FT_STRING, 32);

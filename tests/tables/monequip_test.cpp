@@ -9,7 +9,8 @@ using monster_support_test::fill_list;
 using monster_support_test::InProcess;
 
 TEST(MonequipModule, MonstersBodyLocationsAndTheClosingRow) {
-  const std::vector<std::string> header = {"monster", "oninit", "level", "item1", "item2", "loc1", "loc2", "mod1", "eol"};
+  const std::vector<std::string> header = {"monster", "oninit", "level", "item1", "item2",
+                                           "loc1",    "loc2",   "mod1",  "eol"};
   RunTree tree;
   tree.add_template("monequip", table({header, {"skeleton", "", "", "", "", "", "", "", "x"}}));
   Bin bin(28);

@@ -75,10 +75,12 @@ TEST(MonpropModule, KeysFromTheIdAndUnresolvedProperties) {
   fill_list(List::properties, {"fire", "cold"});
   ASSERT_EQ(run.phase("monprop", 1), 1);
   // Phase 1: indexes as numbers, the template's *eol cell.
-  EXPECT_EQ(tree.output("monprop"), table({header, {"mp7", "-1", "-1", "-1", "1", "2", "kept"}, {"mp3", "1", "", "", "", "", ""}}));
+  EXPECT_EQ(tree.output("monprop"),
+            table({header, {"mp7", "-1", "-1", "-1", "1", "2", "kept"}, {"mp3", "1", "", "", "", "", ""}}));
   EXPECT_EQ(code_list(List::monprop).at(0).value_or(""), "mp7");
   EXPECT_EQ(code_list(List::monprop).at(1).value_or(""), "mp3");
   ASSERT_EQ(run.phase("monprop", 5), 1);
   // -1 never resolves; par keeps its number; index 2 is past the list; 0 is the first property.
-  EXPECT_EQ(tree.output("monprop"), table({header, {"mp7", "", "-1", "", "cold", "", "0"}, {"mp3", "cold", "", "fire", "fire", "fire", "0"}}));
+  EXPECT_EQ(tree.output("monprop"),
+            table({header, {"mp7", "", "-1", "", "cold", "", "0"}, {"mp3", "cold", "", "fire", "fire", "fire", "0"}}));
 }

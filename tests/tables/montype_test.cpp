@@ -25,7 +25,8 @@ Bin three_types() {
 // Type 0 is a type too: a zero equiv field names mt0.
 TEST(MontypeModule, KeysByPositionAndEquivalentTypes) {
   RunTree tree;
-  tree.add_template("montype", table({kHeader, {"undead", "x", "", "", "", "", "1"}, {"demon", "", "", "", "", "", "1"}}));
+  tree.add_template("montype",
+                    table({kHeader, {"undead", "x", "", "", "", "", "1"}, {"demon", "", "", "", "", "", "1"}}));
   tree.add_bin("montype", three_types().bytes());
   const std::string monname = table({{"monster name", "code"}, {"Fallen", "fa"}});
   tree.add_template("monname", monname);

@@ -17,7 +17,8 @@ const std::vector<std::string> kHeader = {"pet type", "idx",      "group", "base
 
 TEST(PettypeModule, KeysFromIdxAndTheSixFlags) {
   RunTree tree;
-  tree.add_template("pettype", table({kHeader, {"golem", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "x"}}));
+  tree.add_template("pettype",
+                    table({kHeader, {"golem", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "x"}}));
   Bin bin(224);
   bin.record().u32(0, 3).u8(4, 0x3F).u16(8, 1).u16(10, 2).u16(12, 4).u8(14, 1).text(15, "golemicon");
   bin.text(143, "icon4").u16(178, 300).u16(184, 301);
@@ -38,11 +39,12 @@ TEST(PettypeModule, KeysFromIdxAndTheSixFlags) {
   EXPECT_FALSE(list.at(3).has_value());  // idx 3 has no room in a list of three
   ASSERT_EQ(run.phases("pettype", 2, 5), 1);
   // Phase 5: flags decoded, no string table resolves the name, the template's eol cell stays.
-  EXPECT_EQ(tree.output("pettype"),
-            table({kHeader,
-                   {"pt3", "3", "1", "2", "1", "1", "1", "1", "1", "1", "", "1", "golemicon", "icon4", "300", "301", "x"},
-                   {"pt0", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
-                   {"pt1", "1", "", "", "1", "", "", "", "", "1", "", "", "", "", "", "", ""}}));
+  EXPECT_EQ(
+      tree.output("pettype"),
+      table({kHeader,
+             {"pt3", "3", "1", "2", "1", "1", "1", "1", "1", "1", "", "1", "golemicon", "icon4", "300", "301", "x"},
+             {"pt0", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+             {"pt1", "1", "", "", "1", "", "", "", "", "1", "", "", "", "", "", "", ""}}));
 }
 
 TEST(PettypeModule, TheListIsPlacedByIdx) {

@@ -12,7 +12,8 @@ TEST(TreasureclassexModule, ConvertsOnceAndCopiesTheTextTable) {
   const std::vector<std::string> header = {"Treasure Class", "group", "level", "Picks", "Unique", "NoDrop", "Item1",
                                            "Prob1", "Item10", "Prob10", "SumItems", "TotalProb", "DropChance", "Term"};
   RunTree tree;
-  tree.add_template("TreasureClassEx", table({header, {"old", "", "", "", "", "", "", "", "", "", "3", "5", "1%", "1"}}));
+  tree.add_template("TreasureClassEx",
+                    table({header, {"old", "", "", "", "", "", "", "", "", "", "3", "5", "1%", "1"}}));
   const std::string text_only = table({{"Treasure Class", "Item1"}, {"Gold", "gld"}});
   tree.add_template("treasureclass", text_only);
   Bin bin(736);
@@ -22,10 +23,11 @@ TEST(TreasureclassexModule, ConvertsOnceAndCopiesTheTextTable) {
   tree.add_bin("TreasureClassEx", bin.bytes());
   const auto run = fixture::run_tree(tree, {"-file", "treasureclassex"});
   EXPECT_EQ(run.exit_status, 0) << run.console;
-  EXPECT_EQ(tree.output("TreasureClassEx"),
-            table({header,
-                   {"Act 1 Equip A", "2", "-1", "3", "900", "100", "weap3", "10", "Act 1 Junk", "2", "3", "5", "1%", "0"},
-                   {"Gold", "", "", "", "", "", "", "", "", "", "", "", "", "0"}}));
+  EXPECT_EQ(
+      tree.output("TreasureClassEx"),
+      table({header,
+             {"Act 1 Equip A", "2", "-1", "3", "900", "100", "weap3", "10", "Act 1 Junk", "2", "3", "5", "1%", "0"},
+             {"Gold", "", "", "", "", "", "", "", "", "", "", "", "", "0"}}));
   EXPECT_EQ(tree.output("treasureclass"), text_only);
   for (const char* column : {"SumItems", "TotalProb", "DropChance"}) {
     EXPECT_TRUE(contains(run.console, std::string("Not Used Field: ") + column + "\r\n")) << column;

@@ -172,9 +172,9 @@ void monlvl(const SampleDirs& dirs) {
 }
 
 void monitempercent(const SampleDirs& dirs) {
-  dirs.write_template("monitempercent",
-                      rows_named({"Name", "HeartPercent", "BodyPartPercent", "TreasureClassPercent", "ComponentPercent"},
-                                 {"Default", "Quest"}));
+  dirs.write_template("monitempercent", rows_named({"Name", "HeartPercent", "BodyPartPercent", "TreasureClassPercent",
+                                                    "ComponentPercent"},
+                                                   {"Default", "Quest"}));
   Bin bin(4);
   bin.record().u8(0, 2).u8(1, 5).u8(2, 60).u8(3, 3);
   bin.record().u8(2, 100);
@@ -223,7 +223,8 @@ void treasureclassex(const SampleDirs& dirs) {
   for (const auto& tc : classes) {
     bin.record().text(0, tc.name).i32(32, tc.picks).u16(36, static_cast<uint16_t>(group)).u16(38, 3);
     bin.u16(40, 1024).u16(42, 800).u16(44, 600).u16(46, 400).i32(52, tc.no_drop);
-    for (uint32_t i = 0; i < tc.items.size(); ++i) bin.text(56 + 64 * i, tc.items[i].first).i32(696 + 4 * i, tc.items[i].second);
+    for (uint32_t i = 0; i < tc.items.size(); ++i)
+      bin.text(56 + 64 * i, tc.items[i].first).i32(696 + 4 * i, tc.items[i].second);
     ++group;
   }
   dirs.write_bin("TreasureClassEx", bin.bytes());
