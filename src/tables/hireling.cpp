@@ -1,0 +1,71 @@
+// hireling: the hirelings for sale, one record per hireling type, act, difficulty and level
+// band. Skill1-Skill6 are skills (skills list) and HireDesc a description (hiredesc list);
+// every other number is shown as stored. Converted once, with every list known.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "tables/monster_support.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 280;
+constexpr int kSkills = 6;
+constexpr uint32_t kFirstSkill = 120;
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout made;
+    uint32_t offset = 0;
+    for (const std::string_view header :
+         {"Version", "Id", "Class", "Act", "Difficulty", "Seller", "Gold", "Level", "Exp/Lvl", "HP", "HP/Lvl",
+          "Defense", "Def/Lvl", "Str", "Str/Lvl", "Dex", "Dex/Lvl", "AR", "AR/Lvl", "Share", "Dmg-Min", "Dmg-Max",
+          "Dmg/Lvl", "Resist", "Resist/Lvl", "DefaultChance", "Head", "Torso", "Weapon", "Shield"}) {
+      made.add(header, offset, FT_UINT32, 4);
+      offset += 4;
+    }
+    // Six skill slots: 32-bit skill, chance and chance per level, then the byte fields.
+    for (const std::string_view family : {"Skill", "Chance", "ChancePerLvl"}) {
+      for (int n = 1; n <= kSkills; ++n, offset += 4) {
+        made.add(std::string(family) + std::to_string(n), offset, FT_UINT32, 4);
+      }
+    }
+    for (const std::string_view family : {"Mode", "Level", "LvlPerLvl"}) {
+      for (int n = 1; n <= kSkills; ++n, ++offset) {
+        made.add(std::string(family) + std::to_string(n), offset, FT_UINT8, 1);
+      }
+    }
+    made.add("HireDesc", 210, FT_UINT8, 1);
+    made.add("NameFirst", 211, FT_STRING, 32);
+    made.add("NameLast", 243, FT_STRING, 37);
+    return made;
+  }();
+  return columns;
+}
+
+bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header.size() == 6 && header.substr(0, 5) == "Skill" && header[5] >= '1' && header[5] <= '0' + kSkills) {
+    const uint32_t slot = static_cast<uint32_t>(header[5] - '1');
+    return list_cell(List::skills, record.u32(kFirstSkill + 4 * slot), cell);
+  }
+  if (header == "HireDesc") return list_cell(List::hiredesc, record.u8(210), cell);
+  return false;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 2:
+      run_dependency("skills");
+      run_dependency("hiredesc");
+      return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve;
+      callbacks.not_used_columns = {"Hireling", "SubType", "WType1", "WType2"};
+      return convert_table(dirs, "hireling", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(hireling, handle);

@@ -1,0 +1,48 @@
+// monpreset: the monsters placed in each act's preset areas, one record per placement. Byte 1
+// says what the Place index names: 0 a monster placement (monplace list), 1 a monster class
+// (the monster key list), 2 a super unique (superuniques list). Converted once, with every
+// list known.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "tables/monster_support.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 4;
+constexpr uint32_t kPlaceKind = 1;
+
+const Layout& layout() {
+  static const Layout columns = {{"Act", 0, FT_UINT8, 1}, {"Place", 2, FT_UINT16, 2}};
+  return columns;
+}
+
+bool resolve_place(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header != "Place") return false;
+  const uint16_t place = record.u16(2);
+  switch (record.u8(kPlaceKind)) {
+    case 0: return list_cell(List::monplace, place, cell);
+    case 1: return list_cell(List::monstats, place, cell);
+    case 2: return list_cell(List::superuniques, place, cell);
+    default: cell.clear(); return true;
+  }
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  switch (phase) {
+    case 2:
+      run_dependency("monstats");
+      run_dependency("monplace");
+      run_dependency("superuniques");
+      return 1;
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve_place;
+      return convert_table(dirs, "monpreset", kRecordSize, layout(), &callbacks);
+    }
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(monpreset, handle);

@@ -1,0 +1,73 @@
+// montype: the monster types, one record per type. The compiled table keeps no type name, so
+// every record gets the key "mt" + its position; the keys form the montype list that monstats
+// and monumod refer to. equiv1-equiv3 name broader types by position, strsing/strplur are
+// string indexes of the type's singular and plural names.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/strings.h"
+#include "tables/monster_support.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 12;
+
+const Layout& layout() {
+  static const Layout columns = {
+      {"equiv1", 2, FT_UINT16, 2}, {"equiv2", 4, FT_UINT16, 2},  {"equiv3", 6, FT_UINT16, 2},
+      {"strsing", 8, FT_UINT16, 2}, {"strplur", 10, FT_UINT16, 2},
+  };
+  return columns;
+}
+
+// Phase 1: the type key, also collected into the montype list.
+bool collect_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
+  if (header == "*eol") return zero_cell(cell);
+  if (header != "type") return false;
+  cell = generated_key("mt", record_index);
+  code_list(List::montype).append(cell);
+  return true;
+}
+
+// Phase 5: the same key, the list is final.
+bool write_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
+  if (header == "*eol") return zero_cell(cell);
+  if (header != "type") return false;
+  cell = generated_key("mt", record_index);
+  return true;
+}
+
+bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header == "equiv1") return list_cell(List::montype, record.u16(2), cell);
+  if (header == "equiv2") return list_cell(List::montype, record.u16(4), cell);
+  if (header == "equiv3") return list_cell(List::montype, record.u16(6), cell);
+  const size_t offset = header == "strsing" ? 8 : header == "strplur" ? 10 : 0;
+  if (offset == 0) return false;
+  cell.assign(string_key_at(record.u16(offset), "dummy").value_or(""));
+  return true;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  TableCallbacks callbacks;
+  callbacks.accepted_columns = {"type", "*eol"};
+  switch (phase) {
+    case 1:
+      collect_into(List::montype, callbacks);
+      callbacks.fill_unlisted_column = collect_key;
+      return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
+    case 2:
+      run_dependency("string");
+      run_dependency("montype");
+      return 1;
+    case 5:
+      copy_text_table(dirs, "monname");
+      callbacks.override_column = resolve;
+      callbacks.fill_unlisted_column = write_key;
+      return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(montype, handle);

@@ -1,0 +1,81 @@
+// pettype: the kinds of pets (summons and hirelings), one record per kind, with six yes/no
+// flags in byte 4 and the icons shown for the pet. The key column "pet type" is "pt" + the
+// record's idx; the pettype list holds each key at position idx, for skills. "name" is a
+// string index.
+#include "driver/registry.h"
+#include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/strings.h"
+#include "tables/monster_support.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = 224;
+constexpr uint32_t kFlags = 4;
+
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout made;
+    made.add("idx", 0, FT_UINT32, 4);
+    add_flag_columns(made,
+                     {{"drawhp", kFlags, 5}, {"automap", kFlags, 4}, {"unsummon", kFlags, 3},
+                      {"partysend", kFlags, 2}, {"range", kFlags, 1}, {"warp", kFlags, 0}},
+                     1);
+    made.add("name", 12, FT_UINT16, 2);
+    made.add("group", 8, FT_UINT16, 2);
+    made.add("basemax", 10, FT_UINT16, 2);
+    made.add("icontype", 14, FT_UINT8, 1);
+    made.add("baseicon", 15, FT_STRING, 32);
+    for (uint32_t n = 1; n <= 4; ++n) made.add("micon" + std::to_string(n), 47 + 32 * (n - 1), FT_STRING, 32);
+    for (uint32_t n = 1; n <= 4; ++n) made.add("mclass" + std::to_string(n), 178 + 2 * (n - 1), FT_UINT16, 2);
+    return made;
+  }();
+  return columns;
+}
+
+std::string pet_key(const Record& record) { return generated_key("pt", record.u32(0)); }
+
+// Phase 1: the key, also placed into the list at the record's idx.
+bool collect_key(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  if (header == "eol") return zero_cell(cell);
+  if (header != "pet type") return false;
+  cell = pet_key(record);
+  code_list(List::pettype).place(record.u32(0), cell);
+  return true;
+}
+
+bool write_key(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  if (header != "pet type") return false;
+  cell = pet_key(record);
+  return true;
+}
+
+bool resolve_name(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  if (header != "name") return false;
+  cell.assign(string_key_at(record.u16(12), "dummy").value_or(""));
+  return true;
+}
+
+int handle(const RunDirs& dirs, int phase) {
+  TableCallbacks callbacks;
+  callbacks.accepted_columns = {"pet type", "eol"};
+  switch (phase) {
+    case 1:
+      collect_into(List::pettype, callbacks);
+      callbacks.fill_unlisted_column = collect_key;
+      return convert_table(dirs, "pettype", kRecordSize, layout(), &callbacks);
+    case 2:
+      run_dependency("string");
+      return 1;
+    case 5:
+      callbacks.override_column = resolve_name;
+      callbacks.format_custom = format_flags_only;
+      callbacks.fill_unlisted_column = write_key;
+      return convert_table(dirs, "pettype", kRecordSize, layout(), &callbacks);
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+REGISTER_MODULE(pettype, handle);

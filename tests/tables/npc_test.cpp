@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "tables/monster_support_run.h"
+
+using fixture::Bin;
+using fixture::RunTree;
+using fixture::table;
+using monster_support_test::fill_list;
+using monster_support_test::InProcess;
+
+TEST(NpcModule, VendorsAreMonsterClasses) {
+  const std::vector<std::string> header = {"npc",        "sell mult",       "buy mult", "rep mult", "questflag C",
+                                           "questbuymult A", "questrepmult C", "max buy", "max buy (H)"};
+  RunTree tree;
+  tree.add_template("npc", table({header}));
+  Bin bin(76);
+  bin.record().u32(0, 1).u32(4, 256).u32(8, 1024).u32(12, 2).u32(24, 3).u32(40, 4).u32(60, 5).u32(64, 6).u32(72, 7);
+  bin.record().u32(0, 2);
+  bin.record().u32(0, 0);
+  tree.add_bin("npc", bin.bytes());
+  InProcess run(tree);
+  fill_list(List::monstats, {"ms0", "ms1"});
+  ASSERT_EQ(run.phases("npc", 1, 5), 1);
+  EXPECT_EQ(tree.output("npc"), table({header,
+                                       {"ms1", "256", "1024", "2", "3", "4", "5", "6", "7"},
+                                       {"", "", "", "", "", "", "", "", ""},
+                                       {"ms0", "", "", "", "", "", "", "", ""}}));
+}
