@@ -2,6 +2,8 @@
 // monster-mode code lookup both of them resolve mode columns through.
 #pragma once
 
+#include "tables/monster_support.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -15,5 +17,3 @@ inline constexpr int32_t kMonstatsRecordSize = 424;
 const Layout& monstats2_layout();
 inline constexpr int32_t kMonstats2RecordSize = 308;
 
-// The code of monster mode m (the code part of the monmode entry), or "" when m gives no entry.
-std::string_view monster_mode_code(uint32_t mode);

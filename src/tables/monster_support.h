@@ -8,6 +8,7 @@
 
 #include "engine/table.h"
 #include "lookups/code_list.h"
+#include "lookups/key_table.h"
 
 // An index column's cell: the list entry's text, or an empty cell when the index gives none.
 inline bool list_cell(List provider, uint32_t index, std::string& cell) {
@@ -16,9 +17,7 @@ inline bool list_cell(List provider, uint32_t index, std::string& cell) {
 }
 
 // The code of a monster mode (bytes 32-51 of a monmode entry), or "" when the index gives none.
-inline std::string_view monster_mode_code(uint32_t index) {
-  return code_list(List::monmode).part_at(index, 32, 20).value_or("");
-}
+inline std::string_view monster_mode_code(uint32_t index) { return mode_code_at(List::monmode, index).value_or(""); }
 
 // Phase 1 of a provider: the key count starts again at 0, the list is made when the record
 // count is known and released through the callbacks' release slot.
