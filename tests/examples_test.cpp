@@ -1,7 +1,6 @@
-// The bundled sample set: it is what the generator writes, and the program converts it.
+// The bundled sample set is what the generator writes (the full-run test converts it).
 #include <gtest/gtest.h>
 
-#include "driver/registry.h"
 #include "sample_kit.h"
 #include "support/fixture.h"
 
@@ -34,22 +33,5 @@ TEST(Examples, AreWhatTheGeneratorWrites) {
   }
   for (const auto& [name, bytes] : committed) {
     EXPECT_TRUE(made.count(name)) << name << " is not made by the generator";
-  }
-}
-
-TEST(Examples, EveryBuiltModuleConvertsThem) {
-  fixture::TempDir dir;
-  fs::copy(kExamples, dir / "examples", fs::copy_options::recursive);
-  const fixture::RunResult run =
-      fixture::run_program(dir.path(), {"-template", "examples/template", "-bin", "examples/bin", "-output", "out"});
-  fill_registry();
-  const size_t list = run.console.find("Failed list:\r\n");
-  std::string failed = list == std::string::npos ? "" : run.console.substr(list + 14);
-  for (int i = 0; i < kModuleCount; ++i) {
-    const std::string line = std::string(kModuleNames[static_cast<size_t>(i)]) + "\r\n";
-    const bool listed = failed.find("\n" + line) != std::string::npos || failed.rfind(line, 0) == 0;
-    if (module_entry(i).handler != nullptr) {
-      EXPECT_FALSE(listed) << kModuleNames[static_cast<size_t>(i)] << " failed";
-    }
   }
 }

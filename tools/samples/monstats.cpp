@@ -11,11 +11,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// Treasure-class fields hold the class's position in the treasureclassex list plus the tc
-// offset of the run; itemtypes sets that offset from its own records (32 for each item type
-// with a treasure class, plus 1), so this must follow the itemtypes sample.
-constexpr uint16_t kSampleTcOffset = 0;
-
 const std::vector<std::string> kDifficulty = {"", "(N)", "(H)"};
 
 void add_names(std::vector<std::string>& header, std::initializer_list<const char*> names) {

@@ -193,8 +193,9 @@ void superuniques(const SampleDirs& dirs) {
     bin.u32(4, unique).u32(8, unique).u32(12, 1 + unique).u32(16, unique % 2 == 0 ? 4 : 0).u32(20, 0);
     bin.u32(24, 3 - unique).u32(28, 2).u32(32, 5);
     bin.u8(36, unique % 2).u8(37, 0).u8(38, 1).u8(39, unique == 2 ? 1 : 0).u8(40, 20).u8(41, 40).u8(42, 60);
-    bin.u16(44, static_cast<uint16_t>(unique)).u16(46, static_cast<uint16_t>((unique + 1) % 4));
-    bin.u16(48, static_cast<uint16_t>((unique + 2) % 4));
+    bin.u16(44, static_cast<uint16_t>(kSampleTcOffset + unique));
+    bin.u16(46, static_cast<uint16_t>(kSampleTcOffset + (unique + 1) % 4));
+    bin.u16(48, static_cast<uint16_t>(kSampleTcOffset + (unique + 2) % 4));
   }
   dirs.write_bin("superuniques", bin.bytes());
 }

@@ -3,6 +3,7 @@
 // txtrebuild-samples runs every writer into a directory with template/ and bin/ below it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace samples {
 
 using fixture::Bin;
 using fixture::table;
+
+// The tc offset a whole run of the sample set uses: the itemtypes sample has one item type with a
+// treasure class, so it sets 32 * 1 + 1. Treasure-class fields of the samples count from it.
+inline constexpr uint16_t kSampleTcOffset = 33;
 
 struct SampleDirs {
   std::filesystem::path template_dir;
