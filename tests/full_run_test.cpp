@@ -204,3 +204,28 @@ TEST_F(FullRun, StringKeysAndFormulasAgreeWithTheirFiles) {
     EXPECT_GT(resolved, 0U) << table << "." << column;
   }
 }
+
+// The Windows program (when the tests are given one, see fixture::program_command) and the
+// built program turn the same inputs into the same bytes, each with its platform's defaults.
+TEST(Platforms, WindowsAndLinuxProgramsWriteTheSameFiles) {
+  if (!fixture::testing_windows_program()) GTEST_SKIP() << "no Windows program given (TXTREBUILD_TEST_EXE)";
+  std::map<std::string, std::string> outputs[2];
+  const std::vector<std::string> programs[2] = {{TXTREBUILD_EXE}, fixture::program_command()};
+  for (int p = 0; p < 2; ++p) {
+    fixture::TempDir dir;
+    fs::copy(kExamples / "template", dir / "template", fs::copy_options::recursive);
+    fs::copy(kExamples / "bin", dir / "bin", fs::copy_options::recursive);
+    const fixture::RunResult run = fixture::run_command(programs[p], dir.path(), {});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string sep = p == 0 ? "/" : "\\";
+    EXPECT_NE(run.console.find("    template path ." + sep + "template\r\n    bin path ." + sep + "bin\r\n    output path ." +
+                               sep + "txt\r\n"),
+              std::string::npos)
+        << run.console.substr(0, 300);
+    for (const auto& entry : fs::directory_iterator(dir / "txt")) {
+      outputs[p][entry.path().filename().string()] = fixture::read_file(entry.path());
+    }
+  }
+  EXPECT_EQ(outputs[0].size(), 98U);
+  EXPECT_TRUE(outputs[0] == outputs[1]) << "the Windows program's output differs";
+}

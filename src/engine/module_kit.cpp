@@ -1,6 +1,8 @@
 #include "engine/module_kit.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "driver/log.h"
@@ -33,8 +35,20 @@ void copy_text_table(const RunDirs& dirs, std::string_view name) {
   const fs::path target = fs::path(dirs.output_dir) / file;
   std::error_code error;
   if (fs::exists(target, error) && fs::equivalent(source, target, error)) return;  // already in place
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-  if (error) log_printf("copy %s fail\r\n", source.string().c_str());
+  // Read whole, then write whole (replacing an existing file): a plain byte copy that behaves
+  // the same on every platform.
+  std::ifstream in(source, std::ios::binary);
+  std::string bytes;
+  bool copied = false;
+  if (in) {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.bad()) {
+      std::ofstream out(target, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      copied = static_cast<bool>(out.flush());
+    }
+  }
+  if (!copied) log_printf("copy %s fail\r\n", source.string().c_str());
 }
 
 void add_flag_columns(Layout& layout, std::initializer_list<FlagBit> flags, int32_t width) {

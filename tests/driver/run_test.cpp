@@ -67,7 +67,7 @@ TEST(Run, HelpText) {
   const fixture::RunResult run = fixture::run_program(dir.path(), {"-help-me"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.console,
-            "Usage: txtrebuild [args]\r\n    -tc <specific tc offset>\r\n    -template <template path>\r\n"
+            "Usage: " + fixture::program_name() + " [args]\r\n    -tc <specific tc offset>\r\n    -template <template path>\r\n"
             "    -bin <bin path>\r\n    -output <output txt path>\r\n    -all | -file <specific file prefix>\r\n");
   EXPECT_FALSE(fs::exists(dir / "output.txt"));
 }
@@ -85,7 +85,9 @@ TEST(Run, FailedModuleGivesExitStatusOneAndTheFailedList) {
 
 TEST(Run, DirectoryNamesAreOnlyPaths) {
   RunTree tree;
-  const std::string odd = "out dir 'q' \"d\" & ; $(touch pwned) `touch pwned2`";
+  // (A double quote cannot be part of a Windows file name.)
+  const std::string odd = fixture::testing_windows_program() ? "out dir 'q' & ; $(touch pwned) `touch pwned2`"
+                                                             : "out dir 'q' \"d\" & ; $(touch pwned) `touch pwned2`";
   add_gamble(tree);
   const std::string long_part(100, 'x');  // the whole path is far over 255 characters
   const fs::path output = tree.root / odd / long_part / long_part / long_part / "nested";

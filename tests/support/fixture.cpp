@@ -126,7 +126,29 @@ void reset_program_state() {
   fill_registry();
 }
 
+std::vector<std::string> program_command() {
+  const char* exe = std::getenv("TXTREBUILD_TEST_EXE");
+  const char* runner = std::getenv("TXTREBUILD_TEST_RUNNER");
+  std::vector<std::string> command;
+  if (runner != nullptr && *runner != '\0') command.emplace_back(runner);
+  command.emplace_back(exe != nullptr && *exe != '\0' ? exe : TXTREBUILD_EXE);
+  return command;
+}
+
+std::string program_name() { return fs::path(program_command().back()).filename().string(); }
+
+bool testing_windows_program() { return program_name().ends_with(".exe"); }
+
+std::string program_path(const fs::path& dir, std::string_view name) {
+  return dir.string() + (testing_windows_program() ? "\\" : "/") + std::string(name);
+}
+
 RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args, std::string_view stdin_text) {
+  return run_command(program_command(), cwd, args, stdin_text);
+}
+
+RunResult run_command(const std::vector<std::string>& program, const fs::path& cwd,
+                      const std::vector<std::string>& args, std::string_view stdin_text) {
   const fs::path input_path = cwd / ".stdin";
   const fs::path console_path = cwd / ".console";
   write_file(input_path, stdin_text);
@@ -136,16 +158,16 @@ RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args,
     const int in = ::open(input_path.c_str(), O_RDONLY);
     const int out = ::open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) ::_exit(126);
+    const int err = ::open("/dev/null", O_WRONLY);
     ::dup2(in, 0);
     ::dup2(out, 1);
-    ::dup2(out, 2);
+    ::dup2(err, 2);  // the program writes nothing there; a runner such as wine may
+    std::vector<std::string> command = program;
+    command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string exe = TXTREBUILD_EXE;
-    argv.push_back(exe.data());
-    std::vector<std::string> copies(args);
-    for (std::string& arg : copies) argv.push_back(arg.data());
+    for (std::string& arg : command) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    ::execv(exe.c_str(), argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

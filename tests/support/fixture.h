@@ -76,8 +76,21 @@ struct RunResult {
 // stores, the tc offset and every module's phase reached (for in-process module tests).
 void reset_program_state();
 
+// The program the end-to-end tests run: the built one, or TXTREBUILD_TEST_EXE (for example the
+// Windows build) started through TXTREBUILD_TEST_RUNNER (for example wine) when those are set.
+std::vector<std::string> program_command();
+// The program's own file name ("txtrebuild", "txtrebuild.exe").
+std::string program_name();
+bool testing_windows_program();
+// A directory and a file name joined as the program under test joins them in its messages.
+std::string program_path(const fs::path& dir, std::string_view name);
+
 // Runs the built program in working directory cwd with the arguments, feeding stdin_text.
 RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args, std::string_view stdin_text = "y");
+
+// Runs a given program command (program_command(), or {TXTREBUILD_EXE} for the built one).
+RunResult run_command(const std::vector<std::string>& program, const fs::path& cwd,
+                      const std::vector<std::string>& args, std::string_view stdin_text = "y");
 
 // Runs the program on a RunTree with -template, -bin, -output and the extra arguments.
 RunResult run_tree(const RunTree& tree, const std::vector<std::string>& extra);

@@ -72,7 +72,7 @@ TEST(DifficultyLevels, CopiesEvenWhenTheBinIsMissing) {
   tree.add_template("cubetype", "t\r\n");
   const auto run = run_module(tree, "difficultylevels");
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.console.find("copy " + (tree.template_dir / "cubemod.txt").string() + " fail\r\n"),
+  EXPECT_NE(run.console.find("copy " + fixture::program_path(tree.template_dir, "cubemod.txt") + " fail\r\n"),
             std::string::npos);
   EXPECT_NE(run.console.find("open bin file fail\r\n"), std::string::npos);
   EXPECT_EQ(tree.output("cubetype"), "t\r\n");
