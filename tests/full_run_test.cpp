@@ -150,6 +150,11 @@ TEST_F(FullRun, ReferencesAgreeAcrossTables) {
       {"monstats", "MonType", {{"montype", "type"}}},
       {"monequip", "monster", {{"monstats", "Id"}}},
       {"levels", "mon1", {{"monstats", "Id"}}},
+      {"npc", "npc", {{"monstats", "Id"}}},
+      {"superuniques", "Class", {{"monstats", "Id"}}},
+      {"skills", "summon", {{"monstats", "Id"}}},
+      // Monster presets name a place, a monster or a super unique (whose "su" keys have no column).
+      {"monpreset", "Place", {{"monplace", "code"}, {"monstats", "Id"}}},
       {"monstats", "MonStatsEx", {{"monstats2", "Id"}}},
       {"skills", "pettype", {{"pettype", "pet type"}}},
       {"MagicPrefix", "mod1code", {{"properties", "code"}}},
@@ -165,6 +170,7 @@ TEST_F(FullRun, ReferencesAgreeAcrossTables) {
     size_t resolved = 0;
     for (const std::string& cell : output(reference.table).column(reference.column)) {
       if (cell.empty() || cell == "*end*  do not remove") continue;
+      if (std::string_view(reference.table) == "monpreset" && cell.starts_with("su")) continue;
       EXPECT_TRUE(keys.count(cell)) << reference.table << "." << reference.column << " holds " << cell;
       ++resolved;
     }
