@@ -15,6 +15,35 @@ std::string group_parameter_cell(uint32_t property, int32_t parameter) {
   return std::to_string(parameter);
 }
 
+OverrideColumn text_collector(std::string_view header, uint32_t offset, uint32_t width, List list) {
+  return [header, offset, width, list](const Record& record, std::string_view cell_header, std::string_view,
+                                       std::string&) {
+    if (cell_header == header) code_list(list).append(record.text(offset, width));
+    return false;
+  };
+}
+
+FillUnlisted key_column_writer(std::string_view header, std::function<std::string(const Record&)> key,
+                               std::optional<List> collect_into) {
+  return [header, key = std::move(key), collect_into](const Record& record, std::string_view cell_header, uint32_t,
+                                                      std::string_view, std::string& cell) {
+    if (cell_header != header) return false;
+    cell = key(record);
+    if (collect_into) code_list(*collect_into).append(cell);
+    return true;
+  };
+}
+
+FillUnlisted fill_columns(std::vector<FillUnlisted> writers) {
+  return [writers = std::move(writers)](const Record& record, std::string_view header, uint32_t record_index,
+                                        std::string_view template_cell, std::string& cell) {
+    for (const FillUnlisted& writer : writers) {
+      if (writer(record, header, record_index, template_cell, cell)) return true;
+    }
+    return false;
+  };
+}
+
 void run_dependencies(std::initializer_list<std::string_view> names) {
   for (const std::string_view name : names) run_dependency(name);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,12 +13,10 @@
 #include "engine/table.h"
 #include "lookups/code_list.h"
 
-
 // Adds one int32 column per stem at at, at + 4, ...: the property group stem + n + tail
 // ("prop", "par", "min", "max" make prop3, par3, min3, max3).
 void add_int32_group(Layout& layout, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
                      uint32_t at);
-
 
 // The cell of a stored list index: the provider's entry, or empty when the index gives none.
 inline std::string list_cell(List provider, uint32_t index) { return std::string(code_text(provider, index)); }
@@ -33,6 +32,21 @@ std::string group_parameter_cell(uint32_t property, int32_t parameter);
 // The item code of an item index (weapons, armor and misc together), or empty.
 inline std::string item_cell(uint32_t index) { return std::string(item_code_at(index).value_or("")); }
 
+using OverrideColumn = decltype(TableCallbacks::override_column);
+
+// override_column of a provider's phase 1 that collects from a text column: meeting header
+// appends the record's text field (trailing blanks removed) to the list; the cell keeps its
+// default formatting.
+OverrideColumn text_collector(std::string_view header, uint32_t offset, uint32_t width, List list);
+
+// fill_unlisted_column for a key column the records lack: the cell of header is key(record).
+// With a list (phase 1 of a provider) the key also becomes the list's next entry, trailing
+// blanks removed.
+FillUnlisted key_column_writer(std::string_view header, std::function<std::string(const Record&)> key,
+                               std::optional<List> collect_into = std::nullopt);
+
+// fill_unlisted_column made of several: the first writer that answers the column writes it.
+FillUnlisted fill_columns(std::vector<FillUnlisted> writers);
 
 // Runs phase 1 of each named module, in order (a module's phase 2).
 void run_dependencies(std::initializer_list<std::string_view> names);

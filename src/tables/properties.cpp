@@ -4,6 +4,7 @@
 // tables (affix mods, unique and set props, gem and rune mods, cube mods) resolves through it.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "lookups/key_table.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -49,27 +50,22 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
   return true;
 }
 
-TableCallbacks name_lists() {
-  TableCallbacks callbacks;
+TableCallbacks with_name_lists(TableCallbacks callbacks) {
   callbacks.not_used_columns = {"*done", "*desc", "*param", "*min", "*max", "*notes"};
   callbacks.accepted_columns = {"*eol"};
   return callbacks;
 }
 
 int handle(const RunDirs& dirs, int phase) {
-  CodeList& list = code_list(List::properties);
   switch (phase) {
     case 1: {
-      list.reset_count();
-      TableCallbacks callbacks = name_lists();
+      TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::properties));
       callbacks.override_column = collect_code;
-      callbacks.on_record_count = list.allocator();
-      callbacks.release_list = [&list] { list.release(); };
       return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);
     }
     case 2: run_dependencies({"itemstatcost"}); return 1;
     case 5: {
-      TableCallbacks callbacks = name_lists();
+      TableCallbacks callbacks = with_name_lists({});
       callbacks.override_column = resolve;
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");
       return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);

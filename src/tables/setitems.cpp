@@ -5,6 +5,7 @@
 // the set, colours, sounds and properties resolved.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "lookups/key_table.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -54,11 +55,6 @@ const Layout& layout() {
   return columns;
 }
 
-bool collect_index(const Record& record, std::string_view header, std::string_view, std::string&) {
-  if (header == "index") code_list(List::setitems).append(record.text(kIndexOffset, kIndexWidth));
-  return false;
-}
-
 // The offset of the property group a propN / apropNa / apropNb or parN / aparNa / aparNb
 // header belongs to (the property field; its parameter follows at + 4), or nothing.
 std::optional<uint32_t> group_offset(std::string_view header, std::string_view own, std::string_view bonus) {
@@ -96,27 +92,23 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
   return false;
 }
 
-TableCallbacks name_lists() {
-  TableCallbacks callbacks;
+TableCallbacks with_name_lists(TableCallbacks callbacks) {
   callbacks.not_used_columns = {"*item"};
   callbacks.accepted_columns = {"*eol"};
   return callbacks;
 }
 
 int handle(const RunDirs& dirs, int phase) {
-  CodeList& list = code_list(List::setitems);
   switch (phase) {
     case 1: {
-      list.reset_count();
-      TableCallbacks callbacks = name_lists();
-      callbacks.override_column = collect_index;
-      callbacks.on_record_count = list.allocator();
-      callbacks.release_list = [&list] { list.release(); };
+      TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::setitems));
+      // The index name goes into the list; the cell keeps its default formatting.
+      callbacks.override_column = text_collector("index", kIndexOffset, kIndexWidth, List::setitems);
       return convert_table(dirs, "setitems", kRecordSize, layout(), &callbacks);
     }
     case 2: run_dependencies({"sets", "colors", "sounds", "properties", "skills"}); return 1;
     case 5: {
-      TableCallbacks callbacks = name_lists();
+      TableCallbacks callbacks = with_name_lists({});
       callbacks.override_column = resolve;
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");
       return convert_table(dirs, "setitems", kRecordSize, layout(), &callbacks);

@@ -7,6 +7,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
+#include "lookups/key_table.h"
 #include "lookups/strings.h"
 #include "tables/item_refs.h"
 
@@ -39,19 +40,8 @@ Layout build_layout() {
 std::string set_key(const Record& record) { return generated_key("se", record.u16(0)); }
 
 // The template's "index" column: the set key, collected into the list in phase 1; "*eol": "0".
-FillUnlisted set_key_writer(bool collect) {
-  return [collect](const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-    if (header == "index") {
-      cell = set_key(record);
-      if (collect) code_list(List::sets).append(cell);
-      return true;
-    }
-    if (header == "*eol") {
-      cell.assign(1, '0');
-      return true;
-    }
-    return false;
-  };
+FillUnlisted set_key_writer(std::optional<List> collect_into) {
+  return fill_columns({key_column_writer("index", set_key, collect_into), end_of_line_writer("*eol")});
 }
 
 // The property field of the group a PCode / PParam / FCode / FParam header names, or nothing.
@@ -85,28 +75,29 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
   return false;
 }
 
-int convert(const RunDirs& dirs, int phase) {
+// Each conversion sets its layout up afresh.
+int convert(const RunDirs& dirs, TableCallbacks callbacks) {
   const Layout layout = build_layout();
-  TableCallbacks callbacks;
   callbacks.not_used_columns = {"level"};
   callbacks.accepted_columns = {"index", "*eol"};
-  callbacks.fill_unlisted_column = set_key_writer(phase == 1);
-  if (phase == 1) {
-    CodeList& list = code_list(List::sets);
-    list.reset_count();
-    callbacks.on_record_count = list.allocator();
-    callbacks.release_list = [&list] { list.release(); };
-  } else {
-    callbacks.override_column = resolve;
-  }
   return convert_table(dirs, "sets", kRecordSize, layout, &callbacks);
 }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: run_dependencies({"string"}); return convert(dirs, 1);
+    case 1: {
+      run_dependencies({"string"});
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::sets);
+      callbacks.fill_unlisted_column = set_key_writer(List::sets);
+      return convert(dirs, std::move(callbacks));
+    }
     case 2: run_dependencies({"string", "properties", "skills", "states"}); return 1;
-    case 5: return convert(dirs, 5);
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve;
+      callbacks.fill_unlisted_column = set_key_writer(std::nullopt);
+      return convert(dirs, std::move(callbacks));
+    }
     default: return 1;
   }
 }
