@@ -44,6 +44,22 @@ FillUnlisted fill_columns(std::vector<FillUnlisted> writers) {
   };
 }
 
+GroupParameters::GroupParameters(const Layout& layout, const std::vector<std::string>& headers) {
+  for (const std::string& header : headers) {
+    if (const ColumnDescriptor* field = layout.find(normalize_column_name(header))) {
+      parameter_offsets_.emplace(header, field->offset);
+    }
+  }
+}
+
+bool GroupParameters::resolve(const Record& record, std::string_view header, std::string& cell) const {
+  const auto found = parameter_offsets_.find(header);
+  if (found == parameter_offsets_.end()) return false;
+  const uint32_t at = found->second;
+  cell = group_parameter_cell(record.u32(at - 4), record.i32(at));
+  return true;
+}
+
 void run_dependencies(std::initializer_list<std::string_view> names) {
   for (const std::string_view name : names) run_dependency(name);
 }

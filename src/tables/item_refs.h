@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/module_kit.h"
 #include "engine/table.h"
@@ -28,6 +30,18 @@ inline std::string property_cell(uint32_t property) { return list_cell(List::pro
 // resolves through the properties list, else empty. Written by an override, so a parameter of
 // 0 with a valid property shows "0".
 std::string group_parameter_cell(uint32_t property, int32_t parameter);
+
+// The parameter columns of property groups (parN, aparNa, PParamN ...), named by header with
+// their fields taken from the layout: a parameter's int32 field follows its group's property
+// field. resolve() writes group_parameter_cell as an override_column.
+class GroupParameters {
+ public:
+  GroupParameters(const Layout& layout, const std::vector<std::string>& headers);
+  bool resolve(const Record& record, std::string_view header, std::string& cell) const;
+
+ private:
+  std::map<std::string, uint32_t, std::less<>> parameter_offsets_;
+};
 
 // The item code of an item index (weapons, armor and misc together), or empty.
 inline std::string item_cell(uint32_t index) { return std::string(item_code_at(index).value_or("")); }

@@ -6,6 +6,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "lookups/key_table.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -55,41 +56,34 @@ const Layout& layout() {
   return columns;
 }
 
-// The offset of the property group a propN / apropNa / apropNb or parN / aparNa / aparNb
-// header belongs to (the property field; its parameter follows at + 4), or nothing.
-std::optional<uint32_t> group_offset(std::string_view header, std::string_view own, std::string_view bonus) {
-  if (header.size() == own.size() + 1) {
-    if (const auto n = header_number(header, own); n && *n >= 1 && *n <= kPropertyGroups) return prop_offset(*n);
-  }
-  if (header.size() == bonus.size() + 2) {
-    if (const auto n = header_number(header, bonus, "a"); n && *n >= 1 && *n <= kBonusGroups) return bonus_a_offset(*n);
-    if (const auto n = header_number(header, bonus, "b"); n && *n >= 1 && *n <= kBonusGroups) return bonus_b_offset(*n);
-  }
-  return std::nullopt;
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::sets, {"set"})
+        .codes(List::colors, {"chrtransform", "invtransform"})
+        .codes(List::sounds, {"dropsound", "usesound"})
+        .codes(List::properties, numbered("prop", 1, kPropertyGroups))
+        .codes(List::properties, numbered("aprop", 1, kBonusGroups, "a"))
+        .codes(List::properties, numbered("aprop", 1, kBonusGroups, "b"));
+    return made;
+  }();
+  return columns;
+}
+
+// parN, aparNa and aparNb show their number only when the group's property resolves.
+const GroupParameters& parameters() {
+  static const GroupParameters columns = [] {
+    std::vector<std::string> headers = numbered("par", 1, kPropertyGroups);
+    for (const std::string_view group : {"a", "b"}) {
+      for (std::string& header : numbered("apar", 1, kBonusGroups, group)) headers.push_back(std::move(header));
+    }
+    return GroupParameters(layout(), headers);
+  }();
+  return columns;
 }
 
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "set") {
-    cell = list_cell(List::sets, record.u32(44));
-    return true;
-  }
-  if (header == "chrtransform" || header == "invtransform") {
-    cell = list_cell(List::colors, record.u8(header == "chrtransform" ? 64 : 65));
-    return true;
-  }
-  if (header == "dropsound" || header == "usesound") {
-    cell = list_cell(List::sounds, record.u16(header == "dropsound" ? 130 : 132));
-    return true;
-  }
-  if (const auto at = group_offset(header, "prop", "aprop")) {
-    cell = property_cell(record.u32(*at));
-    return true;
-  }
-  if (const auto at = group_offset(header, "par", "apar")) {
-    cell = group_parameter_cell(record.u32(*at), record.i32(*at + 4));
-    return true;
-  }
-  return false;
+  return lookups().resolve(record, header, cell) || parameters().resolve(record, header, cell);
 }
 
 TableCallbacks with_name_lists(TableCallbacks callbacks) {

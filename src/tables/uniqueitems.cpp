@@ -6,6 +6,7 @@
 #include "engine/global.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -42,20 +43,19 @@ const Layout& layout() {
   return columns;
 }
 
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::colors, {"chrtransform", "invtransform"})
+        .codes(List::sounds, {"dropsound", "usesound"})
+        .codes(List::properties, numbered("prop", 1, kPropertyGroups));
+    return made;
+  }();
+  return columns;
+}
+
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "chrtransform" || header == "invtransform") {
-    cell = list_cell(List::colors, record.u8(header == "chrtransform" ? 56 : 57));
-    return true;
-  }
-  if (header == "dropsound" || header == "usesound") {
-    cell = list_cell(List::sounds, record.u16(header == "dropsound" ? 132 : 134));
-    return true;
-  }
-  if (const auto n = header_number(header, "prop"); n && *n >= 1 && *n <= kPropertyGroups) {
-    cell = property_cell(record.u32(prop_offset(*n)));
-    return true;
-  }
-  return false;
+  return lookups().resolve(record, header, cell);
 }
 
 TableCallbacks with_name_lists(TableCallbacks callbacks) {
