@@ -50,8 +50,8 @@ Layout build_magic_layout(AffixTypes types) {
   l.add("classspecific", 102, FT_UINT8, 1);
   l.add("class", 103, FT_UINT8, 1);
   l.add("classlevelreq", 104, FT_UINT16, 2);
-  for (uint32_t n = 1; n <= kMagicItypes; ++n) l.add(numbered_header("itype", n), magic_itype_offset(n), FT_UINT16, 2);
-  for (uint32_t n = 1; n <= kMagicEtypes; ++n) l.add(numbered_header("etype", n), magic_etype_offset(n), FT_UINT16, 2);
+  add_numbered(l, "itype", 1, kMagicItypes, magic_itype_offset(1), 2, FT_UINT16, 2);
+  add_numbered(l, "etype", 1, kMagicEtypes, magic_etype_offset(1), 2, FT_UINT16, 2);
   l.add("frequency", 130, FT_UINT16, 2);
   l.add("divide", 132, FT_UINT32, 4);
   l.add("multiply", 136, FT_UINT32, 4);
@@ -109,8 +109,8 @@ const Layout& rare_affix_layout() {
   static const Layout columns = [] {
     Layout l;
     l.add("version", 14, FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kRareItypes; ++n) l.add(numbered_header("itype", n), rare_itype_offset(n), FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kRareEtypes; ++n) l.add(numbered_header("etype", n), rare_etype_offset(n), FT_UINT16, 2);
+    add_numbered(l, "itype", 1, kRareItypes, rare_itype_offset(1), 2, FT_UINT16, 2);
+    add_numbered(l, "etype", 1, kRareEtypes, rare_etype_offset(1), 2, FT_UINT16, 2);
     l.add("name", 38, FT_STRING, 32);
     return l;
   }();

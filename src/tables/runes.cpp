@@ -29,9 +29,9 @@ const Layout& layout() {
         {"complete", 128, FT_UINT8, 1},
         {"server", 129, FT_UINT8, 1},
     };
-    for (uint32_t n = 1; n <= kItypes; ++n) l.add(numbered_header("itype", n), itype_offset(n), FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kEtypes; ++n) l.add(numbered_header("etype", n), etype_offset(n), FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kRunes; ++n) l.add(numbered_header("Rune", n), rune_offset(n), FT_UINT32, 4);
+    add_numbered(l, "itype", 1, kItypes, itype_offset(1), 2, FT_UINT16, 2);
+    add_numbered(l, "etype", 1, kEtypes, etype_offset(1), 2, FT_UINT16, 2);
+    add_numbered(l, "Rune", 1, kRunes, rune_offset(1), 4, FT_UINT32, 4);
     for (uint32_t n = 1; n <= kPropertyGroups; ++n) {
       add_int32_group(l, {"T1Code", "T1Param", "T1Min", "T1Max"}, n, "", group_offset(n));
     }
