@@ -1,6 +1,7 @@
 #include "tables/affix_layout.h"
 
 #include "engine/global.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -26,11 +27,8 @@ Layout build_magic_layout(AffixTypes types) {
   l.add("Name", 0, FT_STRING, 32);
   l.add("version", 34, FT_UINT16, 2);
   for (uint32_t n = 1; n <= kMods; ++n) {
-    const uint32_t at = mod_code_offset(n);
-    l.add(numbered_header("mod", n, "code"), at, FT_UINT32, 4);
-    l.add(numbered_header("mod", n, "param"), at + 4, value_type, 4);
-    l.add(numbered_header("mod", n, "min"), at + 8, value_type, 4);
-    l.add(numbered_header("mod", n, "max"), at + 12, value_type, 4);
+    add_group(l, "mod", n, mod_code_offset(n),
+              {{"code", 0, FT_UINT32, 4}, {"param", 4, value_type, 4}, {"min", 8, value_type, 4}, {"max", 12, value_type, 4}});
   }
   if (automagic) {
     l.add("spawnable", 84, FT_UINT8, 1);
@@ -59,43 +57,6 @@ Layout build_magic_layout(AffixTypes types) {
   return l;
 }
 
-bool resolve_magic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "transformcolor") {
-    cell = list_cell(List::colors, record.u16(86));
-    return true;
-  }
-  if (header == "classspecific" || header == "class") {
-    cell = list_cell(List::playerclass, record.u8(header == "class" ? 103 : 102));
-    return true;
-  }
-  if (const auto n = header_number(header, "mod", "code"); n && *n >= 1 && *n <= kMods) {
-    cell = property_cell(record.u32(mod_code_offset(*n)));
-    return true;
-  }
-  if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kMagicItypes) {
-    cell = list_cell(List::itemtypes, record.u16(magic_itype_offset(*n)));
-    return true;
-  }
-  if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kMagicEtypes) {
-    cell = list_cell(List::itemtypes, record.u16(magic_etype_offset(*n)));
-    return true;
-  }
-  return false;
-}
-
-bool resolve_rare_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header.size() != 6) return false;
-  if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kRareItypes) {
-    cell = list_cell(List::itemtypes, record.u16(rare_itype_offset(*n)));
-    return true;
-  }
-  if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kRareEtypes) {
-    cell = list_cell(List::itemtypes, record.u16(rare_etype_offset(*n)));
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 const Layout& magic_affix_layout(AffixTypes types) {
@@ -117,9 +78,45 @@ const Layout& rare_affix_layout() {
   return columns;
 }
 
+namespace {
+
+// Mods through the properties list, transformcolor through colors, classspecific and class
+// through playerclass, itypes and etypes through itemtypes.
+LookupColumns magic_lookups(const Layout& layout) {
+  LookupColumns made(layout);
+  made.codes(List::colors, {"transformcolor"})
+      .codes(List::playerclass, {"classspecific", "class"})
+      .codes(List::properties, numbered("mod", 1, kMods, "code"))
+      .codes(List::itemtypes, numbered("itype", 1, kMagicItypes))
+      .codes(List::itemtypes, numbered("etype", 1, kMagicEtypes));
+  return made;
+}
+
+bool resolve_magic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  static const LookupColumns columns = magic_lookups(magic_affix_layout(AffixTypes::magic));
+  return columns.resolve(record, header, cell);
+}
+
+bool resolve_automagic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  static const LookupColumns columns = magic_lookups(magic_affix_layout(AffixTypes::automagic));
+  return columns.resolve(record, header, cell);
+}
+
+bool resolve_rare_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  static const LookupColumns columns = [] {
+    LookupColumns made(rare_affix_layout());
+    made.codes(List::itemtypes, numbered("itype", 1, kRareItypes))
+        .codes(List::itemtypes, numbered("etype", 1, kRareEtypes));
+    return made;
+  }();
+  return columns.resolve(record, header, cell);
+}
+
+}  // namespace
+
 int convert_magic_affixes(const RunDirs& dirs, std::string_view table_name, AffixTypes types) {
   TableCallbacks callbacks;
-  callbacks.override_column = resolve_magic_affix;
+  callbacks.override_column = types == AffixTypes::automagic ? resolve_automagic_affix : resolve_magic_affix;
   callbacks.not_used_columns = {"*comment", "transform"};
   return convert_table(dirs, table_name, kMagicAffixRecordSize, magic_affix_layout(types), &callbacks);
 }

@@ -10,6 +10,13 @@ void add_int32_group(Layout& layout, std::initializer_list<std::string_view> ste
   }
 }
 
+void add_group(Layout& layout, std::string_view stem, uint32_t n, uint32_t offset,
+               std::initializer_list<GroupMember> members) {
+  for (const GroupMember& member : members) {
+    layout.add(numbered_header(stem, n, member.suffix), offset + member.at, member.type, member.width);
+  }
+}
+
 std::string group_parameter_cell(uint32_t property, int32_t parameter) {
   if (!code_list(List::properties).at(property)) return {};
   return std::to_string(parameter);

@@ -19,6 +19,18 @@
 // ("prop", "par", "min", "max" make prop3, par3, min3, max3).
 void add_int32_group(Layout& layout, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
                      uint32_t at);
+// One member of a property group whose headers share the stem and differ in their suffix
+// (mod1code, mod1param ...): header stem + n + suffix, its field at the group's offset + at.
+struct GroupMember {
+  std::string_view suffix;
+  uint32_t at;
+  FieldType type;
+  int32_t width;
+};
+
+// Adds the members of group n, the group's first field at offset.
+void add_group(Layout& layout, std::string_view stem, uint32_t n, uint32_t offset,
+               std::initializer_list<GroupMember> members);
 
 // The cell of a stored list index: the provider's entry, or empty when the index gives none.
 inline std::string list_cell(List provider, uint32_t index) { return std::string(code_text(provider, index)); }
