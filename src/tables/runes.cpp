@@ -4,6 +4,7 @@
 // read as a skill.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -49,26 +50,22 @@ std::string skill_parameter_cell(int32_t parameter) {
   return std::to_string(parameter);
 }
 
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::itemtypes, numbered("itype", 1, kItypes))
+        .codes(List::itemtypes, numbered("etype", 1, kEtypes))
+        .codes(List::properties, numbered("T1Code", 1, kPropertyGroups));
+    return made;
+  }();
+  return columns;
+}
+
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header.size() == 6) {
-    if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kItypes) {
-      cell = list_cell(List::itemtypes, record.u16(itype_offset(*n)));
-      return true;
-    }
-    if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kEtypes) {
-      cell = list_cell(List::itemtypes, record.u16(etype_offset(*n)));
-      return true;
-    }
-  }
+  if (lookups().resolve(record, header, cell)) return true;
   if (header.size() == 5) {
     if (const auto n = header_number(header, "Rune"); n && *n >= 1 && *n <= kRunes) {
       cell = item_cell(record.u32(rune_offset(*n)));
-      return true;
-    }
-  }
-  if (header.size() == 7) {
-    if (const auto n = header_number(header, "T1Code"); n && *n >= 1 && *n <= kPropertyGroups) {
-      cell = property_cell(record.u32(group_offset(*n)));
       return true;
     }
   }
