@@ -101,20 +101,11 @@ std::optional<uint8_t> stored_level(std::string_view header) {
   return std::nullopt;
 }
 
-bool fill_unlisted(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "description") {
-    cell = generated_key("cm", record_index);
-    return true;
-  }
-  if (const auto level = stored_level(header)) {
-    if (*level != 0) cell = std::to_string(*level);
-    return true;
-  }
-  if (header == "*eol") {
-    cell.assign(1, '0');
-    return true;
-  }
-  return false;
+bool write_level(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  const auto level = stored_level(header);
+  if (!level) return false;
+  if (*level != 0) cell = std::to_string(*level);
+  return true;
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -123,7 +114,8 @@ int handle(const RunDirs& dirs, int phase) {
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve;
-      callbacks.fill_unlisted_column = fill_unlisted;
+      callbacks.fill_unlisted_column = fill_columns(
+          {record_index_key("description", "cm", KeySource::always), write_level, end_of_line_writer("*eol")});
       callbacks.accepted_columns = {"description", "lvl",  "b lvl",  "c lvl",  "plvl", "b plvl",
                                     "c plvl",      "ilvl", "b ilvl", "c ilvl", "*eol"};
       return convert_table(dirs, "cubemain", kRecordSize, layout(), &callbacks);
