@@ -28,7 +28,8 @@ Layout build_magic_layout(AffixTypes types) {
   l.add("version", 34, FT_UINT16, 2);
   for (uint32_t n = 1; n <= kMods; ++n) {
     add_group(l, "mod", n, mod_code_offset(n),
-              {{"code", 0, FT_UINT32, 4}, {"param", 4, value_type, 4}, {"min", 8, value_type, 4}, {"max", 12, value_type, 4}});
+              {{"code", 0, FT_UINT32, 4}, {"param", 4, value_type, 4}, {"min", 8, value_type, 4},
+               {"max", 12, value_type, 4}});
   }
   if (automagic) {
     l.add("spawnable", 84, FT_UINT8, 1);

@@ -28,7 +28,8 @@ const Layout& layout() {
     for (const ItemClass& item_class : kItemClasses) {
       for (uint32_t n = 1; n <= kModsPerClass; ++n) {
         add_group(l, item_class.stem, n, item_class.base + 16 * n,
-                  {{"Code", 0, FT_UINT32, 4}, {"Param", 4, FT_UINT32, 4}, {"Min", 8, FT_INT32, 4}, {"Max", 12, FT_INT32, 4}});
+                  {{"Code", 0, FT_UINT32, 4}, {"Param", 4, FT_UINT32, 4}, {"Min", 8, FT_INT32, 4},
+                   {"Max", 12, FT_INT32, 4}});
       }
     }
     return l;

@@ -1,6 +1,6 @@
-// Pieces the item tables share: numbered column names (prop1, aprop2a, T1Code3 ...), the
-// property lookups of the affix, unique, set, gem, rune and cube tables, and the rule that a
-// property's parameter is shown only when its property resolves.
+// Pieces the item tables share: the property groups of their layouts (prop1 par1 min1 max1,
+// mod1code mod1param ...), the rule that a property's parameter is shown only when its
+// property resolves, the item index, and the collecting and text columns of the providers.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 // ("prop", "par", "min", "max" make prop3, par3, min3, max3).
 void add_int32_group(Layout& layout, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
                      uint32_t at);
+
 // One member of a property group whose headers share the stem and differ in their suffix
 // (mod1code, mod1param ...): header stem + n + suffix, its field at the group's offset + at.
 struct GroupMember {
@@ -31,12 +32,6 @@ struct GroupMember {
 // Adds the members of group n, the group's first field at offset.
 void add_group(Layout& layout, std::string_view stem, uint32_t n, uint32_t offset,
                std::initializer_list<GroupMember> members);
-
-// The cell of a stored list index: the provider's entry, or empty when the index gives none.
-inline std::string list_cell(List provider, uint32_t index) { return std::string(code_text(provider, index)); }
-
-// A property index written back as its properties key ("pr" + code), or empty.
-inline std::string property_cell(uint32_t property) { return list_cell(List::properties, property); }
 
 // The parameter of a property group: "%d" of the parameter when the group's property
 // resolves through the properties list, else empty. Written by an override, so a parameter of

@@ -24,7 +24,8 @@ const Layout& layout() {
     }
     for (uint32_t n = 1; n <= kMods; ++n) {
       add_group(l, "mod", n, mod_code_offset(n),
-                {{"code", 0, FT_UINT32, 4}, {"param", 4, FT_UINT32, 4}, {"min", 8, FT_UINT32, 4}, {"max", 12, FT_UINT32, 4}});
+                {{"code", 0, FT_UINT32, 4}, {"param", 4, FT_UINT32, 4}, {"min", 8, FT_UINT32, 4},
+                 {"max", 12, FT_UINT32, 4}});
     }
     l.add("effect1", 44, FT_STRING, 32);
     l.add("effect2", 76, FT_STRING, 32);
