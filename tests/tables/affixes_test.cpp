@@ -55,23 +55,25 @@ std::vector<std::string> with_template_tail(std::vector<std::string> row) {
   return row;
 }
 
-}  // namespace
-
-TEST(MagicPrefixTable, ResolvesModsColourClassAndItemTypes) {
+// A magic affix table converted from magic_affix() with the affix lists filled: its output.
+std::string converted_magic_affixes(std::string_view module, std::string_view table_name) {
   fixture::RunTree tree;
   fixture::InProcessRun run(tree, /*keep_lists=*/true);
   const auto header = magic_header();
-  std::vector<std::string> template_row(header.size());
-  template_row[header.size() - 2] = "mag";
-  template_row[header.size() - 1] = "a note";
-  tree.add_template("MagicPrefix", table({header, template_row}));
-  tree.add_bin("MagicPrefix", magic_affix().bytes());
+  tree.add_template(table_name, table({header, with_template_tail(std::vector<std::string>(header.size() - 2))}));
+  tree.add_bin(table_name, magic_affix().bytes());
   fill_affix_lists();
-  ASSERT_EQ(run.phase("magicprefix", 1), 1);  // nothing to do before phase 5
-  ASSERT_EQ(run.phase("magicprefix", 5), 1);
+  EXPECT_EQ(run.phase(module, 1), 1);  // nothing to do before phase 5
+  EXPECT_EQ(run.phase(module, 5), 1);
+  return tree.output(table_name);
+}
+
+}  // namespace
+
+TEST(MagicPrefixTable, ResolvesModsColourClassAndItemTypes) {
   // mod2code 4294967295 is no property; itype7 65535 no item type; class 6 is the seventh.
-  EXPECT_EQ(tree.output("MagicPrefix"),
-            table({header,
+  EXPECT_EQ(converted_magic_affixes("magicprefix", "MagicPrefix"),
+            table({magic_header(),
                    with_template_tail({"Sharp", "100",  "pr1",  "-5",   "5",    "9",    "",     "2",    "3",  "4",
                                        "pr2",   "",     "",     "",     "257",  "lblu", "12",   "300",  "40", "1",
                                        "9",     "ama",  "ass",  "20",   "weap", "armo", "helm", "shie", "",   "",
@@ -79,19 +81,9 @@ TEST(MagicPrefixTable, ResolvesModsColourClassAndItemTypes) {
 }
 
 TEST(AutomagicTable, ReadsTheSameRecordWithItsOwnTypes) {
-  fixture::RunTree tree;
-  fixture::InProcessRun run(tree, /*keep_lists=*/true);
-  const auto header = magic_header();
-  std::vector<std::string> template_row(header.size());
-  template_row[header.size() - 2] = "mag";
-  template_row[header.size() - 1] = "a note";
-  tree.add_template("automagic", table({header, template_row}));
-  tree.add_bin("automagic", magic_affix().bytes());
-  fill_affix_lists();
-  ASSERT_EQ(run.phase("automagic", 5), 1);
   // mod1param 0xFFFFFFFB is 4294967291 here; spawnable reads one byte, level four.
-  EXPECT_EQ(tree.output("automagic"),
-            table({header, with_template_tail({"Sharp", "100",  "pr1",  "4294967291", "5", "9",    "",    "2",
+  EXPECT_EQ(converted_magic_affixes("automagic", "automagic"),
+            table({magic_header(), with_template_tail({"Sharp", "100",  "pr1",  "4294967291", "5", "9",    "",    "2",
                                                "3",     "4",    "pr2",  "",           "",  "",     "1",   "lblu",
                                                "65548", "300",  "40",   "1",          "9", "ama",  "ass", "20",
                                                "weap",  "armo", "helm", "shie",       "",  "",     "",    "weap",
