@@ -11,8 +11,10 @@
 
 namespace {
 
-const NameList kNotUsedColumns = {"OpenBetaGfx", "spelloffset", "throwable", "quivered", "Source Art", "Game Art"};
-const NameList kAcceptedColumns = {"name"};
+const ItemNames kNames = {
+    .not_used_columns = {"OpenBetaGfx", "spelloffset", "throwable", "quivered", "Source Art", "Game Art"},
+    .accepted_columns = {"name"},
+};
 
 // The "mindam" and "maxdam" columns each have a toggle: within a row the first such column
 // shows the record's number, a second one shows "0", a third the number again. Both toggles
@@ -51,26 +53,20 @@ bool resolve_column(const Record& record, std::string_view header, std::string_v
   return resolve_item_column(record, header, cell);
 }
 
-int convert(const RunDirs& dirs, TableCallbacks callbacks) {
-  callbacks.not_used_columns = kNotUsedColumns;
-  callbacks.accepted_columns = kAcceptedColumns;
-  return convert_items(dirs, ItemTable::armor, callbacks);
-}
-
 int handle(const RunDirs& dirs, int phase) {
   g_damage.clear();
   switch (phase) {
     case 1: {
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::armor);
       callbacks.fill_unlisted_column = code_as_name(List::armor);
-      return convert(dirs, std::move(callbacks));
+      return convert_items(dirs, ItemTable::armor, kNames, std::move(callbacks));
     }
     case 2: run_dependencies({"sounds", "string", "itemtypes"}); return 1;
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve_column;
       callbacks.fill_unlisted_column = code_as_name();
-      return convert(dirs, std::move(callbacks));
+      return convert_items(dirs, ItemTable::armor, kNames, std::move(callbacks));
     }
     default: return 1;
   }

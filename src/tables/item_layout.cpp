@@ -218,7 +218,9 @@ bool resolve_item_column(const Record& record, std::string_view header, std::str
   return common_lookups().resolve(record, header, cell);
 }
 
-int convert_items(const RunDirs& dirs, ItemTable table, const TableCallbacks& callbacks) {
+int convert_items(const RunDirs& dirs, ItemTable table, const ItemNames& names, TableCallbacks callbacks) {
+  callbacks.not_used_columns = names.not_used_columns;
+  callbacks.accepted_columns = names.accepted_columns;
   std::string_view name = "misc";
   if (table == ItemTable::armor) name = "armor";
   if (table == ItemTable::weapons) name = "weapons";

@@ -27,9 +27,15 @@ const Layout& item_layout(ItemTable table);
 // The record's item code: the 4 bytes at offset 128 up to the first zero byte, blanks kept.
 inline std::string_view item_code(const Record& record) { return record.text(kItemCodeOffset, kItemCodeWidth); }
 
+// The name lists of an item table's header check.
+struct ItemNames {
+  NameList not_used_columns;
+  NameList accepted_columns;
+};
+
 // Converts one of the item tables (armor, weapons, misc: file names as the tables) with its
-// layout.
-int convert_items(const RunDirs& dirs, ItemTable table, const TableCallbacks& callbacks);
+// layout, its name lists and the callbacks.
+int convert_items(const RunDirs& dirs, ItemTable table, const ItemNames& names, TableCallbacks callbacks);
 
 // fill_unlisted_column of armor and weapons: the "name" column shows the record's item code
 // (blanks kept); with a list, the code is also collected into it.

@@ -14,8 +14,10 @@
 
 namespace {
 
-const NameList kNotUsedColumns = {"*name", "throwable", "szFlavorText", "Source Art", "Game Art", "special"};
-const NameList kAcceptedColumns = {"name", "*eol"};
+const ItemNames kNames = {
+    .not_used_columns = {"*name", "throwable", "szFlavorText", "Source Art", "Game Art", "special"},
+    .accepted_columns = {"name", "*eol"},
+};
 
 constexpr uint32_t kRarityOffset = 252;
 // A rarity byte of 231 stands for the rarity 999.
@@ -48,19 +50,13 @@ bool resolve_column(const Record& record, std::string_view header, std::string_v
   return lookups().resolve(record, header, cell) || resolve_item_column(record, header, cell);
 }
 
-int convert(const RunDirs& dirs, TableCallbacks callbacks) {
-  callbacks.not_used_columns = kNotUsedColumns;
-  callbacks.accepted_columns = kAcceptedColumns;
-  return convert_items(dirs, ItemTable::misc, callbacks);
-}
-
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       run_dependencies({"armor", "weapons"});
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::misc);
       callbacks.override_column = code_collector(List::misc);
-      return convert(dirs, std::move(callbacks));
+      return convert_items(dirs, ItemTable::misc, kNames, std::move(callbacks));
     }
     case 2:
       run_dependencies({"itemtypes", "sounds", "states", "itemstatcost", "string"});
@@ -71,7 +67,7 @@ int handle(const RunDirs& dirs, int phase) {
       // "name" is the generated key "mi" + the record's position; "*eol" ends every row with 0.
       callbacks.fill_unlisted_column =
           fill_columns({record_index_key("name", "mi", KeySource::always), end_of_line_writer("*eol")});
-      return convert(dirs, std::move(callbacks));
+      return convert_items(dirs, ItemTable::misc, kNames, std::move(callbacks));
     }
     default: return 1;
   }

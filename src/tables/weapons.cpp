@@ -11,8 +11,10 @@
 
 namespace {
 
-const NameList kNotUsedColumns = {"OpenBetaGfx", "special", "quivered", "Source Art", "Game Art"};
-const NameList kAcceptedColumns = {"name"};
+const ItemNames kNames = {
+    .not_used_columns = {"OpenBetaGfx", "special", "quivered", "Source Art", "Game Art"},
+    .accepted_columns = {"name"},
+};
 
 const LookupColumns& lookups() {
   static const LookupColumns columns = {list_column("hit class", 316, FT_UINT8, List::hitclass)};
@@ -23,18 +25,12 @@ bool resolve_column(const Record& record, std::string_view header, std::string_v
   return lookups().resolve(record, header, cell) || resolve_item_column(record, header, cell);
 }
 
-int convert(const RunDirs& dirs, TableCallbacks callbacks) {
-  callbacks.not_used_columns = kNotUsedColumns;
-  callbacks.accepted_columns = kAcceptedColumns;
-  return convert_items(dirs, ItemTable::weapons, callbacks);
-}
-
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::weapons);
       callbacks.override_column = code_collector(List::weapons);
-      return convert(dirs, std::move(callbacks));
+      return convert_items(dirs, ItemTable::weapons, kNames, std::move(callbacks));
     }
     case 2: run_dependencies({"sounds", "string", "itemtypes", "hitclass"}); return 1;
     case 5: {
@@ -42,7 +38,7 @@ int handle(const RunDirs& dirs, int phase) {
       TableCallbacks callbacks;
       callbacks.override_column = resolve_column;
       callbacks.fill_unlisted_column = code_as_name();
-      return convert(dirs, std::move(callbacks));
+      return convert_items(dirs, ItemTable::weapons, kNames, std::move(callbacks));
     }
     default: return 1;
   }
