@@ -36,7 +36,7 @@ const Layout& layout() {
         {"StorePage", 34, FT_UINT8, 1},   {"VarInvGfx", 35, FT_UINT8, 1},
     };
     // InvGfx1..InvGfx6: six 32-byte file names from offset 36.
-    for (uint32_t n = 1; n <= 6; ++n) made.add("InvGfx" + std::to_string(n), 36 + (n - 1) * 32, FT_STRING, 32);
+    add_numbered(made, "InvGfx", 1, 6, 36, 32, FT_STRING, 32);
     return made;
   }();
   return columns;
