@@ -128,3 +128,20 @@ int convert_rare_affixes(const RunDirs& dirs, std::string_view table_name, bool 
   callbacks.not_used_columns = {"divide", "multiply", "add"};
   return convert_table(dirs, table_name, kRareAffixRecordSize, rare_affix_layout(), &callbacks);
 }
+
+int handle_magic_affixes(const RunDirs& dirs, int phase, std::string_view table_name) {
+  switch (phase) {
+    case 2: run_dependencies({"properties", "colors", "playerclass", "itemtypes"}); return 1;
+    case 5: return convert_magic_affixes(dirs, table_name, AffixTypes::magic);
+    default: return 1;
+  }
+}
+
+int handle_rare_affixes(const RunDirs& dirs, int phase, std::string_view table_name) {
+  switch (phase) {
+    case 1: return convert_rare_affixes(dirs, table_name, false);
+    case 2: run_dependencies({"itemtypes"}); return 1;
+    case 5: return convert_rare_affixes(dirs, table_name, true);
+    default: return 1;
+  }
+}
