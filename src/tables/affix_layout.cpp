@@ -1,6 +1,7 @@
 #include "tables/affix_layout.h"
 
 #include "engine/global.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -26,11 +27,9 @@ Layout build_magic_layout(AffixTypes types) {
   l.add("Name", 0, FT_STRING, 32);
   l.add("version", 34, FT_UINT16, 2);
   for (uint32_t n = 1; n <= kMods; ++n) {
-    const uint32_t at = mod_code_offset(n);
-    l.add(numbered_header("mod", n, "code"), at, FT_UINT32, 4);
-    l.add(numbered_header("mod", n, "param"), at + 4, value_type, 4);
-    l.add(numbered_header("mod", n, "min"), at + 8, value_type, 4);
-    l.add(numbered_header("mod", n, "max"), at + 12, value_type, 4);
+    add_group(l, "mod", n, mod_code_offset(n),
+              {{"code", 0, FT_UINT32, 4}, {"param", 4, value_type, 4}, {"min", 8, value_type, 4},
+               {"max", 12, value_type, 4}});
   }
   if (automagic) {
     l.add("spawnable", 84, FT_UINT8, 1);
@@ -50,50 +49,13 @@ Layout build_magic_layout(AffixTypes types) {
   l.add("classspecific", 102, FT_UINT8, 1);
   l.add("class", 103, FT_UINT8, 1);
   l.add("classlevelreq", 104, FT_UINT16, 2);
-  for (uint32_t n = 1; n <= kMagicItypes; ++n) l.add(numbered_header("itype", n), magic_itype_offset(n), FT_UINT16, 2);
-  for (uint32_t n = 1; n <= kMagicEtypes; ++n) l.add(numbered_header("etype", n), magic_etype_offset(n), FT_UINT16, 2);
+  add_numbered(l, "itype", 1, kMagicItypes, magic_itype_offset(1), 2, FT_UINT16, 2);
+  add_numbered(l, "etype", 1, kMagicEtypes, magic_etype_offset(1), 2, FT_UINT16, 2);
   l.add("frequency", 130, FT_UINT16, 2);
   l.add("divide", 132, FT_UINT32, 4);
   l.add("multiply", 136, FT_UINT32, 4);
   l.add("add", 140, FT_UINT32, 4);
   return l;
-}
-
-bool resolve_magic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "transformcolor") {
-    cell = list_cell(List::colors, record.u16(86));
-    return true;
-  }
-  if (header == "classspecific" || header == "class") {
-    cell = list_cell(List::playerclass, record.u8(header == "class" ? 103 : 102));
-    return true;
-  }
-  if (const auto n = header_number(header, "mod", "code"); n && *n >= 1 && *n <= kMods) {
-    cell = property_cell(record.u32(mod_code_offset(*n)));
-    return true;
-  }
-  if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kMagicItypes) {
-    cell = list_cell(List::itemtypes, record.u16(magic_itype_offset(*n)));
-    return true;
-  }
-  if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kMagicEtypes) {
-    cell = list_cell(List::itemtypes, record.u16(magic_etype_offset(*n)));
-    return true;
-  }
-  return false;
-}
-
-bool resolve_rare_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header.size() != 6) return false;
-  if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kRareItypes) {
-    cell = list_cell(List::itemtypes, record.u16(rare_itype_offset(*n)));
-    return true;
-  }
-  if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kRareEtypes) {
-    cell = list_cell(List::itemtypes, record.u16(rare_etype_offset(*n)));
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -109,17 +71,53 @@ const Layout& rare_affix_layout() {
   static const Layout columns = [] {
     Layout l;
     l.add("version", 14, FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kRareItypes; ++n) l.add(numbered_header("itype", n), rare_itype_offset(n), FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kRareEtypes; ++n) l.add(numbered_header("etype", n), rare_etype_offset(n), FT_UINT16, 2);
+    add_numbered(l, "itype", 1, kRareItypes, rare_itype_offset(1), 2, FT_UINT16, 2);
+    add_numbered(l, "etype", 1, kRareEtypes, rare_etype_offset(1), 2, FT_UINT16, 2);
     l.add("name", 38, FT_STRING, 32);
     return l;
   }();
   return columns;
 }
 
+namespace {
+
+// Mods through the properties list, transformcolor through colors, classspecific and class
+// through playerclass, itypes and etypes through itemtypes.
+LookupColumns magic_lookups(const Layout& layout) {
+  LookupColumns made(layout);
+  made.codes(List::colors, {"transformcolor"})
+      .codes(List::playerclass, {"classspecific", "class"})
+      .codes(List::properties, numbered("mod", 1, kMods, "code"))
+      .codes(List::itemtypes, numbered("itype", 1, kMagicItypes))
+      .codes(List::itemtypes, numbered("etype", 1, kMagicEtypes));
+  return made;
+}
+
+bool resolve_magic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  static const LookupColumns columns = magic_lookups(magic_affix_layout(AffixTypes::magic));
+  return columns.resolve(record, header, cell);
+}
+
+bool resolve_automagic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  static const LookupColumns columns = magic_lookups(magic_affix_layout(AffixTypes::automagic));
+  return columns.resolve(record, header, cell);
+}
+
+bool resolve_rare_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  static const LookupColumns columns = [] {
+    LookupColumns made(rare_affix_layout());
+    made.codes(List::itemtypes, numbered("itype", 1, kRareItypes))
+        .codes(List::itemtypes, numbered("etype", 1, kRareEtypes));
+    return made;
+  }();
+  return columns.resolve(record, header, cell);
+}
+
+}  // namespace
+
 int convert_magic_affixes(const RunDirs& dirs, std::string_view table_name, AffixTypes types) {
   TableCallbacks callbacks;
-  callbacks.override_column = resolve_magic_affix;
+  callbacks.override_column = types == AffixTypes::automagic ? resolve_automagic_affix : resolve_magic_affix;
   callbacks.not_used_columns = {"*comment", "transform"};
   return convert_table(dirs, table_name, kMagicAffixRecordSize, magic_affix_layout(types), &callbacks);
 }
@@ -129,4 +127,21 @@ int convert_rare_affixes(const RunDirs& dirs, std::string_view table_name, bool 
   if (resolve_item_types) callbacks.override_column = resolve_rare_affix;
   callbacks.not_used_columns = {"divide", "multiply", "add"};
   return convert_table(dirs, table_name, kRareAffixRecordSize, rare_affix_layout(), &callbacks);
+}
+
+int handle_magic_affixes(const RunDirs& dirs, int phase, std::string_view table_name) {
+  switch (phase) {
+    case 2: run_dependencies({"properties", "colors", "playerclass", "itemtypes"}); return 1;
+    case 5: return convert_magic_affixes(dirs, table_name, AffixTypes::magic);
+    default: return 1;
+  }
+}
+
+int handle_rare_affixes(const RunDirs& dirs, int phase, std::string_view table_name) {
+  switch (phase) {
+    case 1: return convert_rare_affixes(dirs, table_name, false);
+    case 2: run_dependencies({"itemtypes"}); return 1;
+    case 5: return convert_rare_affixes(dirs, table_name, true);
+    default: return 1;
+  }
 }

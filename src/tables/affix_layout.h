@@ -24,5 +24,13 @@ const Layout& rare_affix_layout();
 // colors, classspecific and class through playerclass, itypes and etypes through itemtypes.
 int convert_magic_affixes(const RunDirs& dirs, std::string_view table_name, AffixTypes types);
 
+// The handler of MagicPrefix and MagicSuffix: the lists of properties, colors, playerclass and
+// itemtypes in phase 2, the conversion in phase 5.
+int handle_magic_affixes(const RunDirs& dirs, int phase, std::string_view table_name);
+
 // A rare name part table: plain in phase 1, with itypes and etypes resolved in phase 5.
 int convert_rare_affixes(const RunDirs& dirs, std::string_view table_name, bool resolve_item_types);
+
+// The handler of a rare name part table: its plain conversion in phase 1, the itemtypes list in
+// phase 2, the resolving conversion in phase 5.
+int handle_rare_affixes(const RunDirs& dirs, int phase, std::string_view table_name);

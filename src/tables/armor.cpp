@@ -4,16 +4,17 @@
 // item types, sounds and the name string back as text.
 #include <functional>
 
-#include "driver/log.h"
 #include "driver/registry.h"
-#include "engine/global.h"
+#include "lookups/key_table.h"
 #include "tables/item_layout.h"
-#include "lookups/lookup_columns.h"
+#include "tables/item_refs.h"
 
 namespace {
 
-const NameList kNotUsedColumns = {"OpenBetaGfx", "spelloffset", "throwable", "quivered", "Source Art", "Game Art"};
-const NameList kAcceptedColumns = {"name"};
+const ItemNames kNames = {
+    .not_used_columns = {"OpenBetaGfx", "spelloffset", "throwable", "quivered", "Source Art", "Game Art"},
+    .accepted_columns = {"name"},
+};
 
 // The "mindam" and "maxdam" columns each have a toggle: within a row the first such column
 // shows the record's number, a second one shows "0", a third the number again. Both toggles
@@ -47,27 +48,6 @@ class DamageToggles {
 
 DamageToggles g_damage;
 
-void allocate_list(uint32_t records) {
-  if (!allocate_code_list(List::armor, records)) {
-    LOG_ERROR_LOCATION();
-    log_printf("malloc fail with %u lines\r\n", records);
-  }
-}
-
-// The "name" column shows the record's item code.
-bool write_name(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  if (header != "name") return false;
-  cell.assign(item_code(record));
-  return true;
-}
-
-bool collect_name(const Record& record, std::string_view header, uint32_t index, std::string_view template_cell,
-                  std::string& cell) {
-  if (!write_name(record, header, index, template_cell, cell)) return false;
-  collect_item_code(List::armor, record);
-  return true;
-}
-
 bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
   if (header == "mindam" || header == "maxdam") return g_damage.show(header, cell);
   return resolve_item_column(record, header, cell);
@@ -77,25 +57,16 @@ int handle(const RunDirs& dirs, int phase) {
   g_damage.clear();
   switch (phase) {
     case 1: {
-      code_list(List::armor).reset_count();
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = collect_name;
-      callbacks.on_record_count = allocate_list;
-      callbacks.release_list = [] { code_list(List::armor).release(); };
-      callbacks.not_used_columns = kNotUsedColumns;
-      callbacks.accepted_columns = kAcceptedColumns;
-      return convert_table(dirs, "armor", kItemRecordSize, item_layout(ItemTable::armor), &callbacks);
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::armor);
+      callbacks.fill_unlisted_column = code_as_name(List::armor);
+      return convert_items(dirs, ItemTable::armor, kNames, std::move(callbacks));
     }
-    case 2:
-      for (const char* dependency : {"sounds", "string", "itemtypes"}) run_dependency(dependency);
-      return 1;
+    case 2: run_dependencies({"sounds", "string", "itemtypes"}); return 1;
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve_column;
-      callbacks.fill_unlisted_column = write_name;
-      callbacks.not_used_columns = kNotUsedColumns;
-      callbacks.accepted_columns = kAcceptedColumns;
-      return convert_table(dirs, "armor", kItemRecordSize, item_layout(ItemTable::armor), &callbacks);
+      callbacks.fill_unlisted_column = code_as_name();
+      return convert_items(dirs, ItemTable::armor, kNames, std::move(callbacks));
     }
     default: return 1;
   }

@@ -5,7 +5,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "lookups/strings.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -21,28 +21,23 @@ const Layout& layout() {
   return columns;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "Name") {
-    cell.assign(string_key_at(record.u16(0), "dummy").value_or(""));
-    return true;
-  }
-  if (header == "ScrollSkill" || header == "BookSkill") {
-    cell = list_cell(List::skills, record.u32(header == "ScrollSkill" ? 8 : 12));
-    return true;
-  }
-  return false;
+const LookupColumns& lookups() {
+  static const LookupColumns columns = {
+      string_key_column("Name", 0, FT_UINT16),
+      list_column("ScrollSkill", 8, FT_UINT32, List::skills),
+      list_column("BookSkill", 12, FT_UINT32, List::skills),
+  };
+  return columns;
 }
 
-bool fill_unlisted(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "Namco") {
-    cell = generated_key("bk", record_index);
-    return true;
-  }
-  if (header == "Completed") {
-    cell.assign(1, '1');
-    return true;
-  }
-  return false;
+bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+  return lookups().resolve(record, header, cell);
+}
+
+bool write_completed(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  if (header != "Completed") return false;
+  cell.assign(1, '1');
+  return true;
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -51,7 +46,8 @@ int handle(const RunDirs& dirs, int phase) {
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve;
-      callbacks.fill_unlisted_column = fill_unlisted;
+      callbacks.fill_unlisted_column =
+          fill_columns({record_index_key("Namco", "bk", KeySource::always), write_completed});
       callbacks.accepted_columns = {"Completed", "Namco"};
       return convert_table(dirs, "books", kRecordSize, layout(), &callbacks);
     }

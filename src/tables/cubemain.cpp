@@ -7,6 +7,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
+#include "lookups/lookup_columns.h"
 #include "tables/cube_notation.h"
 #include "tables/item_refs.h"
 
@@ -46,12 +47,12 @@ const Layout& layout() {
       l.add(output.column, output.offset, FT_STRING, kCubeOutputSize);
       const std::string stem = std::string(output.mod_prefix) + "mod ";
       for (uint32_t n = 1; n <= kModsPerOutput; ++n) {
-        const uint32_t at = mod_offset(output, n);
-        l.add(numbered_header(stem, n), at, FT_UINT32, 4);
-        l.add(numbered_header(stem, n, " param"), at + 4, FT_UINT16, 2);
-        l.add(numbered_header(stem, n, " min"), at + 6, FT_INT16, 2);
-        l.add(numbered_header(stem, n, " max"), at + 8, FT_INT16, 2);
-        l.add(numbered_header(stem, n, " chance"), at + 10, FT_UINT16, 2);
+        add_group(l, stem, n, mod_offset(output, n),
+                  {{"", 0, FT_UINT32, 4},
+                   {" param", 4, FT_UINT16, 2},
+                   {" min", 6, FT_INT16, 2},
+                   {" max", 8, FT_INT16, 2},
+                   {" chance", 10, FT_UINT16, 2}});
       }
     }
     return l;
@@ -59,11 +60,21 @@ const Layout& layout() {
   return columns;
 }
 
+// The class, and the property of every output's mods ("mod N", "b mod N", "c mod N").
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::playerclass, {"class"});
+    for (const Output& output : kOutputs) {
+      made.codes(List::properties, numbered(std::string(output.mod_prefix) + "mod ", 1, kModsPerOutput));
+    }
+    return made;
+  }();
+  return columns;
+}
+
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "class") {
-    cell = list_cell(List::playerclass, record.u8(3));
-    return true;
-  }
+  if (lookups().resolve(record, header, cell)) return true;
   if (const auto n = header_number(header, "input "); n && *n >= 1 && *n <= kInputs) {
     cell = cube_input_cell(record, input_offset(*n));
     return true;
@@ -71,13 +82,6 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
   for (const Output& output : kOutputs) {
     if (header == output.column) {
       cell = cube_output_cell(record, output.offset, output.mod_prefix.empty());
-      return true;
-    }
-    const size_t mod_length = output.mod_prefix.size() + 5;  // "mod N", "b mod N", "c mod N"
-    if (header.size() != mod_length || !header.starts_with(output.mod_prefix)) continue;
-    if (const auto n = header_number(header.substr(output.mod_prefix.size()), "mod ");
-        n && *n >= 1 && *n <= kModsPerOutput) {
-      cell = property_cell(record.u32(mod_offset(output, *n)));
       return true;
     }
   }
@@ -97,20 +101,11 @@ std::optional<uint8_t> stored_level(std::string_view header) {
   return std::nullopt;
 }
 
-bool fill_unlisted(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "description") {
-    cell = generated_key("cm", record_index);
-    return true;
-  }
-  if (const auto level = stored_level(header)) {
-    if (*level != 0) cell = std::to_string(*level);
-    return true;
-  }
-  if (header == "*eol") {
-    cell.assign(1, '0');
-    return true;
-  }
-  return false;
+bool write_level(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  const auto level = stored_level(header);
+  if (!level) return false;
+  if (*level != 0) cell = std::to_string(*level);
+  return true;
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -119,7 +114,8 @@ int handle(const RunDirs& dirs, int phase) {
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve;
-      callbacks.fill_unlisted_column = fill_unlisted;
+      callbacks.fill_unlisted_column = fill_columns(
+          {record_index_key("description", "cm", KeySource::always), write_level, end_of_line_writer("*eol")});
       callbacks.accepted_columns = {"description", "lvl",  "b lvl",  "c lvl",  "plvl", "b plvl",
                                     "c plvl",      "ilvl", "b ilvl", "c ilvl", "*eol"};
       return convert_table(dirs, "cubemain", kRecordSize, layout(), &callbacks);

@@ -3,6 +3,7 @@
 // the mods' properties resolved.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -26,11 +27,9 @@ const Layout& layout() {
     };
     for (const ItemClass& item_class : kItemClasses) {
       for (uint32_t n = 1; n <= kModsPerClass; ++n) {
-        const uint32_t at = item_class.base + 16 * n;
-        l.add(numbered_header(item_class.stem, n, "Code"), at, FT_UINT32, 4);
-        l.add(numbered_header(item_class.stem, n, "Param"), at + 4, FT_UINT32, 4);
-        l.add(numbered_header(item_class.stem, n, "Min"), at + 8, FT_INT32, 4);
-        l.add(numbered_header(item_class.stem, n, "Max"), at + 12, FT_INT32, 4);
+        add_group(l, item_class.stem, n, item_class.base + 16 * n,
+                  {{"Code", 0, FT_UINT32, 4}, {"Param", 4, FT_UINT32, 4}, {"Min", 8, FT_INT32, 4},
+                   {"Max", 12, FT_INT32, 4}});
       }
     }
     return l;
@@ -38,18 +37,25 @@ const Layout& layout() {
   return columns;
 }
 
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    for (const ItemClass& item_class : kItemClasses) {
+      made.codes(List::properties, numbered(item_class.stem, 1, kModsPerClass, "Code"));
+    }
+    return made;
+  }();
+  return columns;
+}
+
+// The gem's code is an item index (weapons, armor and misc together); the mods' codes are
+// properties.
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
   if (header == "code") {
     cell = item_cell(record.u32(40));
     return true;
   }
-  for (const ItemClass& item_class : kItemClasses) {
-    if (const auto n = header_number(header, item_class.stem, "Code"); n && *n >= 1 && *n <= kModsPerClass) {
-      cell = property_cell(record.u32(item_class.base + 16 * *n));
-      return true;
-    }
-  }
-  return false;
+  return lookups().resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {

@@ -3,8 +3,9 @@
 #include <array>
 #include <string>
 
-#include "lookups/strings.h"
+#include "engine/global.h"
 #include "lookups/lookup_columns.h"
+#include "lookups/strings.h"
 
 namespace {
 
@@ -216,3 +217,18 @@ bool resolve_item_column(const Record& record, std::string_view header, std::str
   }
   return common_lookups().resolve(record, header, cell);
 }
+
+int convert_items(const RunDirs& dirs, ItemTable table, const ItemNames& names, TableCallbacks callbacks) {
+  callbacks.not_used_columns = names.not_used_columns;
+  callbacks.accepted_columns = names.accepted_columns;
+  std::string_view name = "misc";
+  if (table == ItemTable::armor) name = "armor";
+  if (table == ItemTable::weapons) name = "weapons";
+  return convert_table(dirs, name, kItemRecordSize, item_layout(table), &callbacks);
+}
+
+FillUnlisted code_as_name(std::optional<List> collect_into) {
+  return key_column_writer("name", [](const Record& record) { return std::string(item_code(record)); }, collect_into);
+}
+
+OverrideColumn code_collector(List list) { return text_collector("code", kItemCodeOffset, kItemCodeWidth, list); }

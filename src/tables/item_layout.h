@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "driver/registry.h"
+#include "engine/module_kit.h"
 #include "engine/table.h"
 #include "lookups/code_list.h"
+#include "tables/item_refs.h"
 
 enum class ItemTable { armor, weapons, misc };
 
@@ -23,8 +27,23 @@ const Layout& item_layout(ItemTable table);
 // The record's item code: the 4 bytes at offset 128 up to the first zero byte, blanks kept.
 inline std::string_view item_code(const Record& record) { return record.text(kItemCodeOffset, kItemCodeWidth); }
 
-// Adds the record's item code, trailing blanks removed, as the next entry of the list.
-inline void collect_item_code(List list, const Record& record) { code_list(list).append(item_code(record)); }
+// The name lists of an item table's header check.
+struct ItemNames {
+  NameList not_used_columns;
+  NameList accepted_columns;
+};
+
+// Converts one of the item tables (armor, weapons, misc: file names as the tables) with its
+// layout, its name lists and the callbacks.
+int convert_items(const RunDirs& dirs, ItemTable table, const ItemNames& names, TableCallbacks callbacks);
+
+// fill_unlisted_column of armor and weapons: the "name" column shows the record's item code
+// (blanks kept); with a list, the code is also collected into it.
+FillUnlisted code_as_name(std::optional<List> collect_into = std::nullopt);
+
+// override_column of a phase 1 that collects from the "code" column: meeting it appends the
+// item code to the list, and the cell keeps its own formatting.
+OverrideColumn code_collector(List list);
 
 // The index columns of every item table: type, type2 (item types), dropsound, usesound
 // (sounds) and namestr (the string key, or the item code when the index names no key).

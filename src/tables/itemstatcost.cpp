@@ -2,11 +2,12 @@
 // phase 1 collects the generated key "is" + the record's ID for each record into the
 // itemstatcost list; phase 5 writes stat, event and string indexes back as keys and shows the
 // ten flag bits.
-#include "driver/log.h"
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
+#include "lookups/key_table.h"
 #include "lookups/lookup_columns.h"
+#include "tables/item_refs.h"
 
 namespace {
 
@@ -69,34 +70,14 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-void allocate_list(uint32_t records) {
-  if (!allocate_code_list(List::itemstatcost, records)) {
-    LOG_ERROR_LOCATION();
-    log_printf("malloc fail with %u lines\r\n", records);
-  }
-}
-
-// The Stat cell is the generated key "is" + ID, whatever the template holds; "*eol" is 0.
-bool write_stat(const Record& record, std::string_view header, std::string& cell) {
-  if (header == "Stat") {
-    cell = generated_key("is", record.u32(0));
-    return true;
-  }
-  if (header == "*eol") {
-    cell.assign(1, '0');
-    return true;
-  }
-  return false;
-}
-
-bool collect_stat(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  if (!write_stat(record, header, cell)) return false;
-  if (header == "Stat") code_list(List::itemstatcost).append(cell);
-  return true;
-}
-
-bool fill_stat(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  return write_stat(record, header, cell);
+// The Stat cell is the generated key "is" + ID, whatever the template holds (phase 1 also
+// collects it); "*eol" is 0.
+TableCallbacks with_text_columns(TableCallbacks callbacks, std::optional<List> collect_into) {
+  const auto stat = [](const Record& record) { return generated_key("is", record.u32(0)); };
+  callbacks.fill_unlisted_column =
+      fill_columns({key_column_writer("Stat", stat, collect_into), end_of_line_writer("*eol")});
+  callbacks.accepted_columns = {"Stat", "*eol"};
+  return callbacks;
 }
 
 bool resolve_lookup(const Record& record, std::string_view header, std::string_view, std::string& cell) {
@@ -106,23 +87,14 @@ bool resolve_lookup(const Record& record, std::string_view header, std::string_v
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      code_list(List::itemstatcost).reset_count();
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = collect_stat;
-      callbacks.on_record_count = allocate_list;
-      callbacks.release_list = [] { code_list(List::itemstatcost).release(); };
-      callbacks.accepted_columns = {"Stat", "*eol"};
+      TableCallbacks callbacks = with_text_columns(PROVIDER_CALLBACKS(List::itemstatcost), List::itemstatcost);
       return convert_table(dirs, "itemstatcost", kRecordSize, layout(), &callbacks);
     }
-    case 2:
-      for (const char* dependency : {"itemstatcost", "string", "events"}) run_dependency(dependency);
-      return 1;
+    case 2: run_dependencies({"itemstatcost", "string", "events"}); return 1;
     case 5: {
-      TableCallbacks callbacks;
+      TableCallbacks callbacks = with_text_columns({}, std::nullopt);
       callbacks.override_column = resolve_lookup;
       callbacks.format_custom = format_flags_only;
-      callbacks.fill_unlisted_column = fill_stat;
-      callbacks.accepted_columns = {"Stat", "*eol"};
       return convert_table(dirs, "itemstatcost", kRecordSize, layout(), &callbacks);
     }
     default: return 1;

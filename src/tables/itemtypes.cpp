@@ -8,7 +8,10 @@
 #include "driver/log.h"
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "engine/module_kit.h"
+#include "lookups/key_table.h"
 #include "lookups/lookup_columns.h"
+#include "tables/item_refs.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ const Layout& layout() {
         {"StorePage", 34, FT_UINT8, 1},   {"VarInvGfx", 35, FT_UINT8, 1},
     };
     // InvGfx1..InvGfx6: six 32-byte file names from offset 36.
-    for (uint32_t n = 1; n <= 6; ++n) made.add("InvGfx" + std::to_string(n), 36 + (n - 1) * 32, FT_STRING, 32);
+    add_numbered(made, "InvGfx", 1, 6, 36, 32, FT_STRING, 32);
     return made;
   }();
   return columns;
@@ -52,34 +55,14 @@ const LookupColumns& lookups() {
 
 int64_t g_treasure_classes = 0;
 
-void allocate_list(uint32_t records) {
-  if (!allocate_code_list(List::itemtypes, records)) {
-    LOG_ERROR_LOCATION();
-    log_printf("malloc fail with %u lines\r\n", records);
-  }
-}
-
-// The ItemType cell is the record's Code as stored (blanks kept); "*eol" ends every row with 0.
-bool write_item_type(const Record& record, std::string_view header, std::string& cell) {
-  if (header == "ItemType") {
-    cell.assign(record.text(0, kCodeWidth));
-    return true;
-  }
-  if (header == "*eol") {
-    cell.assign(1, '0');
-    return true;
-  }
-  return false;
-}
-
-bool collect_item_type(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  if (!write_item_type(record, header, cell)) return false;
-  if (header == "ItemType") code_list(List::itemtypes).append(record.text(0, kCodeWidth));
-  return true;
-}
-
-bool fill_item_type(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  return write_item_type(record, header, cell);
+// The ItemType cell is the record's Code as stored (blanks kept; phase 1 also collects it);
+// "*eol" ends every row with 0.
+TableCallbacks with_text_columns(TableCallbacks callbacks, std::optional<List> collect_into) {
+  const auto code = [](const Record& record) { return std::string(record.text(0, kCodeWidth)); };
+  callbacks.fill_unlisted_column =
+      fill_columns({key_column_writer("ItemType", code, collect_into), end_of_line_writer("*eol")});
+  callbacks.accepted_columns = {"ItemType", "*eol"};
+  return callbacks;
 }
 
 bool count_treasure_class(const Record& record, std::string_view header, std::string_view, std::string&) {
@@ -94,28 +77,19 @@ bool resolve_lookup(const Record& record, std::string_view header, std::string_v
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      code_list(List::itemtypes).reset_count();
       g_treasure_classes = 0;
-      TableCallbacks callbacks;
+      TableCallbacks callbacks = with_text_columns(PROVIDER_CALLBACKS(List::itemtypes), List::itemtypes);
       callbacks.override_column = count_treasure_class;
-      callbacks.fill_unlisted_column = collect_item_type;
-      callbacks.on_record_count = allocate_list;
-      callbacks.release_list = [] { code_list(List::itemtypes).release(); };
-      callbacks.accepted_columns = {"ItemType", "*eol"};
       const int result = convert_table(dirs, "itemtypes", kRecordSize, layout(), &callbacks);
       const int32_t offset = static_cast<int32_t>(g_treasure_classes + 1);
       set_tc_offset(offset);
       log_printf("set tc to %d\r\n", offset);
       return result;
     }
-    case 2:
-      for (const char* dependency : {"bodylocs", "playerclass", "storepage", "itemtypes"}) run_dependency(dependency);
-      return 1;
+    case 2: run_dependencies({"bodylocs", "playerclass", "storepage", "itemtypes"}); return 1;
     case 5: {
-      TableCallbacks callbacks;
+      TableCallbacks callbacks = with_text_columns({}, std::nullopt);
       callbacks.override_column = resolve_lookup;
-      callbacks.fill_unlisted_column = fill_item_type;
-      callbacks.accepted_columns = {"ItemType", "*eol"};
       return convert_table(dirs, "itemtypes", kRecordSize, layout(), &callbacks);
     }
     default: return 1;

@@ -3,17 +3,10 @@
 // colour, class and item types resolved.
 #include "driver/registry.h"
 #include "tables/affix_layout.h"
-#include "tables/item_refs.h"
 
 namespace {
 
-int handle(const RunDirs& dirs, int phase) {
-  switch (phase) {
-    case 2: run_dependencies({"properties", "colors", "playerclass", "itemtypes"}); return 1;
-    case 5: return convert_magic_affixes(dirs, "MagicPrefix", AffixTypes::magic);
-    default: return 1;
-  }
-}
+int handle(const RunDirs& dirs, int phase) { return handle_magic_affixes(dirs, phase, "MagicPrefix"); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // tables (affix mods, unique and set props, gem and rune mods, cube mods) resolves through it.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "lookups/key_table.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -17,10 +19,10 @@ const Layout& layout() {
   static const Layout columns = [] {
     Layout l;
     l.add("code", 0, FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kFunctions; ++n) l.add(numbered_header("set", n), 1 + n, FT_UINT8, 1);
-    for (uint32_t n = 1; n <= kFunctions; ++n) l.add(numbered_header("val", n), 8 + 2 * n, FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kFunctions; ++n) l.add(numbered_header("func", n), 23 + n, FT_UINT8, 1);
-    for (uint32_t n = 1; n <= kFunctions; ++n) l.add(numbered_header("stat", n), 30 + 2 * n, FT_UINT16, 2);
+    add_numbered(l, "set", 1, kFunctions, 2, 1, FT_UINT8, 1);
+    add_numbered(l, "val", 1, kFunctions, 10, 2, FT_UINT16, 2);
+    add_numbered(l, "func", 1, kFunctions, 24, 1, FT_UINT8, 1);
+    add_numbered(l, "stat", 1, kFunctions, 32, 2, FT_UINT16, 2);
     return l;
   }();
   return columns;
@@ -37,39 +39,40 @@ bool collect_code(const Record& record, std::string_view header, std::string_vie
   return true;
 }
 
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::itemstatcost, numbered("stat", 1, kFunctions));
+    return made;
+  }();
+  return columns;
+}
+
 // Phase 5: the code cell again, and statN through the item stat list.
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
   if (header == "code") {
     cell = property_key(record);
     return true;
   }
-  const auto n = header_number(header, "stat");
-  if (!n || *n < 1 || *n > kFunctions) return false;
-  cell = list_cell(List::itemstatcost, record.u16(30 + 2 * *n));
-  return true;
+  return lookups().resolve(record, header, cell);
 }
 
-TableCallbacks name_lists() {
-  TableCallbacks callbacks;
+TableCallbacks with_name_lists(TableCallbacks callbacks) {
   callbacks.not_used_columns = {"*done", "*desc", "*param", "*min", "*max", "*notes"};
   callbacks.accepted_columns = {"*eol"};
   return callbacks;
 }
 
 int handle(const RunDirs& dirs, int phase) {
-  CodeList& list = code_list(List::properties);
   switch (phase) {
     case 1: {
-      list.reset_count();
-      TableCallbacks callbacks = name_lists();
+      TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::properties));
       callbacks.override_column = collect_code;
-      callbacks.on_record_count = list.allocator();
-      callbacks.release_list = [&list] { list.release(); };
       return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);
     }
     case 2: run_dependencies({"itemstatcost"}); return 1;
     case 5: {
-      TableCallbacks callbacks = name_lists();
+      TableCallbacks callbacks = with_name_lists({});
       callbacks.override_column = resolve;
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");
       return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);

@@ -3,6 +3,7 @@
 // resolved through the properties list.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -22,11 +23,9 @@ const Layout& layout() {
       l.add(item_class, at++, FT_UINT8, 1);
     }
     for (uint32_t n = 1; n <= kMods; ++n) {
-      const uint32_t code = mod_code_offset(n);
-      l.add(numbered_header("mod", n, "code"), code, FT_UINT32, 4);
-      l.add(numbered_header("mod", n, "param"), code + 4, FT_UINT32, 4);
-      l.add(numbered_header("mod", n, "min"), code + 8, FT_UINT32, 4);
-      l.add(numbered_header("mod", n, "max"), code + 12, FT_UINT32, 4);
+      add_group(l, "mod", n, mod_code_offset(n),
+                {{"code", 0, FT_UINT32, 4}, {"param", 4, FT_UINT32, 4}, {"min", 8, FT_UINT32, 4},
+                 {"max", 12, FT_UINT32, 4}});
     }
     l.add("effect1", 44, FT_STRING, 32);
     l.add("effect2", 76, FT_STRING, 32);
@@ -36,10 +35,12 @@ const Layout& layout() {
 }
 
 bool resolve_mods(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  const auto n = header_number(header, "mod", "code");
-  if (!n || *n < 1 || *n > kMods) return false;
-  cell = property_cell(record.u32(mod_code_offset(*n)));
-  return true;
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::properties, numbered("mod", 1, kMods, "code"));
+    return made;
+  }();
+  return columns.resolve(record, header, cell);
 }
 
 int convert(const RunDirs& dirs, bool resolve) {

@@ -3,18 +3,10 @@
 // types resolved.
 #include "driver/registry.h"
 #include "tables/affix_layout.h"
-#include "tables/item_refs.h"
 
 namespace {
 
-int handle(const RunDirs& dirs, int phase) {
-  switch (phase) {
-    case 1: return convert_rare_affixes(dirs, "RareSuffix", false);
-    case 2: run_dependencies({"itemtypes"}); return 1;
-    case 5: return convert_rare_affixes(dirs, "RareSuffix", true);
-    default: return 1;
-  }
-}
+int handle(const RunDirs& dirs, int phase) { return handle_rare_affixes(dirs, phase, "RareSuffix"); }
 
 }  // namespace
 

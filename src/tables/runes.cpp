@@ -4,6 +4,7 @@
 // read as a skill.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -29,9 +30,9 @@ const Layout& layout() {
         {"complete", 128, FT_UINT8, 1},
         {"server", 129, FT_UINT8, 1},
     };
-    for (uint32_t n = 1; n <= kItypes; ++n) l.add(numbered_header("itype", n), itype_offset(n), FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kEtypes; ++n) l.add(numbered_header("etype", n), etype_offset(n), FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kRunes; ++n) l.add(numbered_header("Rune", n), rune_offset(n), FT_UINT32, 4);
+    add_numbered(l, "itype", 1, kItypes, itype_offset(1), 2, FT_UINT16, 2);
+    add_numbered(l, "etype", 1, kEtypes, etype_offset(1), 2, FT_UINT16, 2);
+    add_numbered(l, "Rune", 1, kRunes, rune_offset(1), 4, FT_UINT32, 4);
     for (uint32_t n = 1; n <= kPropertyGroups; ++n) {
       add_int32_group(l, {"T1Code", "T1Param", "T1Min", "T1Max"}, n, "", group_offset(n));
     }
@@ -49,26 +50,22 @@ std::string skill_parameter_cell(int32_t parameter) {
   return std::to_string(parameter);
 }
 
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::itemtypes, numbered("itype", 1, kItypes))
+        .codes(List::itemtypes, numbered("etype", 1, kEtypes))
+        .codes(List::properties, numbered("T1Code", 1, kPropertyGroups));
+    return made;
+  }();
+  return columns;
+}
+
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header.size() == 6) {
-    if (const auto n = header_number(header, "itype"); n && *n >= 1 && *n <= kItypes) {
-      cell = list_cell(List::itemtypes, record.u16(itype_offset(*n)));
-      return true;
-    }
-    if (const auto n = header_number(header, "etype"); n && *n >= 1 && *n <= kEtypes) {
-      cell = list_cell(List::itemtypes, record.u16(etype_offset(*n)));
-      return true;
-    }
-  }
+  if (lookups().resolve(record, header, cell)) return true;
   if (header.size() == 5) {
     if (const auto n = header_number(header, "Rune"); n && *n >= 1 && *n <= kRunes) {
       cell = item_cell(record.u32(rune_offset(*n)));
-      return true;
-    }
-  }
-  if (header.size() == 7) {
-    if (const auto n = header_number(header, "T1Code"); n && *n >= 1 && *n <= kPropertyGroups) {
-      cell = property_cell(record.u32(group_offset(*n)));
       return true;
     }
   }

@@ -5,6 +5,8 @@
 // the set, colours, sounds and properties resolved.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "lookups/key_table.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -54,69 +56,53 @@ const Layout& layout() {
   return columns;
 }
 
-bool collect_index(const Record& record, std::string_view header, std::string_view, std::string&) {
-  if (header == "index") code_list(List::setitems).append(record.text(kIndexOffset, kIndexWidth));
-  return false;
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::sets, {"set"})
+        .codes(List::colors, {"chrtransform", "invtransform"})
+        .codes(List::sounds, {"dropsound", "usesound"})
+        .codes(List::properties, numbered("prop", 1, kPropertyGroups))
+        .codes(List::properties, numbered("aprop", 1, kBonusGroups, "a"))
+        .codes(List::properties, numbered("aprop", 1, kBonusGroups, "b"));
+    return made;
+  }();
+  return columns;
 }
 
-// The offset of the property group a propN / apropNa / apropNb or parN / aparNa / aparNb
-// header belongs to (the property field; its parameter follows at + 4), or nothing.
-std::optional<uint32_t> group_offset(std::string_view header, std::string_view own, std::string_view bonus) {
-  if (header.size() == own.size() + 1) {
-    if (const auto n = header_number(header, own); n && *n >= 1 && *n <= kPropertyGroups) return prop_offset(*n);
-  }
-  if (header.size() == bonus.size() + 2) {
-    if (const auto n = header_number(header, bonus, "a"); n && *n >= 1 && *n <= kBonusGroups) return bonus_a_offset(*n);
-    if (const auto n = header_number(header, bonus, "b"); n && *n >= 1 && *n <= kBonusGroups) return bonus_b_offset(*n);
-  }
-  return std::nullopt;
+// parN, aparNa and aparNb show their number only when the group's property resolves.
+const GroupParameters& parameters() {
+  static const GroupParameters columns = [] {
+    std::vector<std::string> headers = numbered("par", 1, kPropertyGroups);
+    for (const std::string_view group : {"a", "b"}) {
+      for (std::string& header : numbered("apar", 1, kBonusGroups, group)) headers.push_back(std::move(header));
+    }
+    return GroupParameters(layout(), headers);
+  }();
+  return columns;
 }
 
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "set") {
-    cell = list_cell(List::sets, record.u32(44));
-    return true;
-  }
-  if (header == "chrtransform" || header == "invtransform") {
-    cell = list_cell(List::colors, record.u8(header == "chrtransform" ? 64 : 65));
-    return true;
-  }
-  if (header == "dropsound" || header == "usesound") {
-    cell = list_cell(List::sounds, record.u16(header == "dropsound" ? 130 : 132));
-    return true;
-  }
-  if (const auto at = group_offset(header, "prop", "aprop")) {
-    cell = property_cell(record.u32(*at));
-    return true;
-  }
-  if (const auto at = group_offset(header, "par", "apar")) {
-    cell = group_parameter_cell(record.u32(*at), record.i32(*at + 4));
-    return true;
-  }
-  return false;
+  return lookups().resolve(record, header, cell) || parameters().resolve(record, header, cell);
 }
 
-TableCallbacks name_lists() {
-  TableCallbacks callbacks;
+TableCallbacks with_name_lists(TableCallbacks callbacks) {
   callbacks.not_used_columns = {"*item"};
   callbacks.accepted_columns = {"*eol"};
   return callbacks;
 }
 
 int handle(const RunDirs& dirs, int phase) {
-  CodeList& list = code_list(List::setitems);
   switch (phase) {
     case 1: {
-      list.reset_count();
-      TableCallbacks callbacks = name_lists();
-      callbacks.override_column = collect_index;
-      callbacks.on_record_count = list.allocator();
-      callbacks.release_list = [&list] { list.release(); };
+      TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::setitems));
+      // The index name goes into the list; the cell keeps its default formatting.
+      callbacks.override_column = text_collector("index", kIndexOffset, kIndexWidth, List::setitems);
       return convert_table(dirs, "setitems", kRecordSize, layout(), &callbacks);
     }
     case 2: run_dependencies({"sets", "colors", "sounds", "properties", "skills"}); return 1;
     case 5: {
-      TableCallbacks callbacks = name_lists();
+      TableCallbacks callbacks = with_name_lists({});
       callbacks.override_column = resolve;
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");
       return convert_table(dirs, "setitems", kRecordSize, layout(), &callbacks);

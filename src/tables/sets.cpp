@@ -2,11 +2,12 @@
 // groups (PCodeNa ..., PCodeNb ..., N = 2 ... 5) and eight full-set bonus groups (FCodeN ...).
 // The records keep no key: the template column "index" gets the set key "se" + the set id (the
 // uint16 at 0), which is also what the table's list holds for setitems. Phase 1 loads the
-// string tables first and then sets its conversion up afresh; phase 5 resolves the name and
-// the properties.
+// string tables first; phase 5 resolves the name and the properties.
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
+#include "lookups/key_table.h"
+#include "lookups/lookup_columns.h"
 #include "lookups/strings.h"
 #include "tables/item_refs.h"
 
@@ -23,49 +24,51 @@ constexpr uint32_t partial_a_offset(uint32_t n) { return 32 * n - 48; }
 constexpr uint32_t partial_b_offset(uint32_t n) { return 32 * n - 32; }
 constexpr uint32_t full_offset(uint32_t n) { return 128 + 16 * n; }
 
-Layout build_layout() {
-  Layout l = {{"name", 2, FT_UINT16, 2}, {"version", 4, FT_UINT32, 4}};
-  for (uint32_t n = kFirstPartial; n <= kLastPartial; ++n) {
-    add_int32_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "a", partial_a_offset(n));
-  }
-  for (uint32_t n = kFirstPartial; n <= kLastPartial; ++n) {
-    add_int32_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "b", partial_b_offset(n));
-  }
-  for (uint32_t n = 1; n <= kFullGroups; ++n)
-    add_int32_group(l, {"FCode", "FParam", "FMin", "FMax"}, n, "", full_offset(n));
-  return l;
+const Layout& layout() {
+  static const Layout columns = [] {
+    Layout l = {{"name", 2, FT_UINT16, 2}, {"version", 4, FT_UINT32, 4}};
+    for (uint32_t n = kFirstPartial; n <= kLastPartial; ++n) {
+      add_int32_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "a", partial_a_offset(n));
+    }
+    for (uint32_t n = kFirstPartial; n <= kLastPartial; ++n) {
+      add_int32_group(l, {"PCode", "PParam", "PMin", "PMax"}, n, "b", partial_b_offset(n));
+    }
+    for (uint32_t n = 1; n <= kFullGroups; ++n)
+      add_int32_group(l, {"FCode", "FParam", "FMin", "FMax"}, n, "", full_offset(n));
+    return l;
+  }();
+  return columns;
+}
+
+// The headers of one column of every group: prefix + N + "a", prefix + N + "b" for the
+// partial-set groups, full + N for the full-set groups.
+std::vector<std::string> group_headers(std::string_view partial, std::string_view full) {
+  std::vector<std::string> headers = numbered(partial, kFirstPartial, kLastPartial, "a");
+  for (std::string& header : numbered(partial, kFirstPartial, kLastPartial, "b")) headers.push_back(std::move(header));
+  for (std::string& header : numbered(full, 1, kFullGroups)) headers.push_back(std::move(header));
+  return headers;
+}
+
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::properties, group_headers("PCode", "FCode"));
+    return made;
+  }();
+  return columns;
+}
+
+// PParam and FParam show their number only when the group's property resolves.
+const GroupParameters& parameters() {
+  static const GroupParameters columns(layout(), group_headers("PParam", "FParam"));
+  return columns;
 }
 
 std::string set_key(const Record& record) { return generated_key("se", record.u16(0)); }
 
 // The template's "index" column: the set key, collected into the list in phase 1; "*eol": "0".
-FillUnlisted set_key_writer(bool collect) {
-  return [collect](const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-    if (header == "index") {
-      cell = set_key(record);
-      if (collect) code_list(List::sets).append(cell);
-      return true;
-    }
-    if (header == "*eol") {
-      cell.assign(1, '0');
-      return true;
-    }
-    return false;
-  };
-}
-
-// The property field of the group a PCode / PParam / FCode / FParam header names, or nothing.
-std::optional<uint32_t> group_offset(std::string_view header, std::string_view partial, std::string_view full) {
-  if (header.size() == partial.size() + 2) {
-    const auto a = header_number(header, partial, "a");
-    if (a && *a >= kFirstPartial && *a <= kLastPartial) return partial_a_offset(*a);
-    const auto b = header_number(header, partial, "b");
-    if (b && *b >= kFirstPartial && *b <= kLastPartial) return partial_b_offset(*b);
-  }
-  if (header.size() == full.size() + 1) {
-    if (const auto n = header_number(header, full); n && *n >= 1 && *n <= kFullGroups) return full_offset(*n);
-  }
-  return std::nullopt;
+FillUnlisted set_key_writer(std::optional<List> collect_into) {
+  return fill_columns({key_column_writer("index", set_key, collect_into), end_of_line_writer("*eol")});
 }
 
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
@@ -74,39 +77,30 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
     cell = key && *key != "dummy" ? std::string(*key) : set_key(record);
     return true;
   }
-  if (const auto at = group_offset(header, "PCode", "FCode")) {
-    cell = property_cell(record.u32(*at));
-    return true;
-  }
-  if (const auto at = group_offset(header, "PParam", "FParam")) {
-    cell = group_parameter_cell(record.u32(*at), record.i32(*at + 4));
-    return true;
-  }
-  return false;
+  return lookups().resolve(record, header, cell) || parameters().resolve(record, header, cell);
 }
 
-int convert(const RunDirs& dirs, int phase) {
-  const Layout layout = build_layout();
-  TableCallbacks callbacks;
+int convert(const RunDirs& dirs, TableCallbacks callbacks) {
   callbacks.not_used_columns = {"level"};
   callbacks.accepted_columns = {"index", "*eol"};
-  callbacks.fill_unlisted_column = set_key_writer(phase == 1);
-  if (phase == 1) {
-    CodeList& list = code_list(List::sets);
-    list.reset_count();
-    callbacks.on_record_count = list.allocator();
-    callbacks.release_list = [&list] { list.release(); };
-  } else {
-    callbacks.override_column = resolve;
-  }
-  return convert_table(dirs, "sets", kRecordSize, layout, &callbacks);
+  return convert_table(dirs, "sets", kRecordSize, layout(), &callbacks);
 }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: run_dependencies({"string"}); return convert(dirs, 1);
+    case 1: {
+      run_dependencies({"string"});
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::sets);
+      callbacks.fill_unlisted_column = set_key_writer(List::sets);
+      return convert(dirs, std::move(callbacks));
+    }
     case 2: run_dependencies({"string", "properties", "skills", "states"}); return 1;
-    case 5: return convert(dirs, 5);
+    case 5: {
+      TableCallbacks callbacks;
+      callbacks.override_column = resolve;
+      callbacks.fill_unlisted_column = set_key_writer(std::nullopt);
+      return convert(dirs, std::move(callbacks));
+    }
     default: return 1;
   }
 }

@@ -5,6 +5,8 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
+#include "lookups/key_table.h"
+#include "lookups/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {
@@ -41,49 +43,38 @@ const Layout& layout() {
   return columns;
 }
 
-// Phase 1: the index name goes into the list; the cell keeps its default formatting.
-bool collect_index(const Record& record, std::string_view header, std::string_view, std::string&) {
-  if (header == "index") code_list(List::uniqueitems).append(record.text(kIndexOffset, kIndexWidth));
-  return false;
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(layout());
+    made.codes(List::colors, {"chrtransform", "invtransform"})
+        .codes(List::sounds, {"dropsound", "usesound"})
+        .codes(List::properties, numbered("prop", 1, kPropertyGroups));
+    return made;
+  }();
+  return columns;
 }
 
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "chrtransform" || header == "invtransform") {
-    cell = list_cell(List::colors, record.u8(header == "chrtransform" ? 56 : 57));
-    return true;
-  }
-  if (header == "dropsound" || header == "usesound") {
-    cell = list_cell(List::sounds, record.u16(header == "dropsound" ? 132 : 134));
-    return true;
-  }
-  if (const auto n = header_number(header, "prop"); n && *n >= 1 && *n <= kPropertyGroups) {
-    cell = property_cell(record.u32(prop_offset(*n)));
-    return true;
-  }
-  return false;
+  return lookups().resolve(record, header, cell);
 }
 
-TableCallbacks name_lists() {
-  TableCallbacks callbacks;
+TableCallbacks with_name_lists(TableCallbacks callbacks) {
   callbacks.not_used_columns = {"*type", "*uber"};
   callbacks.accepted_columns = {"*eol"};
   return callbacks;
 }
 
 int handle(const RunDirs& dirs, int phase) {
-  CodeList& list = code_list(List::uniqueitems);
   switch (phase) {
     case 1: {
-      list.reset_count();
-      TableCallbacks callbacks = name_lists();
-      callbacks.override_column = collect_index;
-      callbacks.on_record_count = list.allocator();
-      callbacks.release_list = [&list] { list.release(); };
+      TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::uniqueitems));
+      // The index name goes into the list; the cell keeps its default formatting.
+      callbacks.override_column = text_collector("index", kIndexOffset, kIndexWidth, List::uniqueitems);
       return convert_table(dirs, "uniqueitems", kRecordSize, layout(), &callbacks);
     }
     case 2: run_dependencies({"colors", "sounds", "properties"}); return 1;
     case 5: {
-      TableCallbacks callbacks = name_lists();
+      TableCallbacks callbacks = with_name_lists({});
       callbacks.override_column = resolve;
       callbacks.format_custom = format_flags_only;
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");

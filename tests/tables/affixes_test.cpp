@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "tables/affix_layout.h"
-#include "tables/table_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::table;
-using table_run::fill_list;
-using table_run::fill_numbered_list;
-using table_run::ModuleRun;
+using fixture::fill_list;
+using fixture::fill_numbered_list;
 
 namespace {
 
@@ -56,22 +55,25 @@ std::vector<std::string> with_template_tail(std::vector<std::string> row) {
   return row;
 }
 
+// A magic affix table converted from magic_affix() with the affix lists filled: its output.
+std::string converted_magic_affixes(std::string_view module, std::string_view table_name) {
+  fixture::RunTree tree;
+  fixture::InProcessRun run(tree, /*keep_lists=*/true);
+  const auto header = magic_header();
+  tree.add_template(table_name, table({header, with_template_tail(std::vector<std::string>(header.size() - 2))}));
+  tree.add_bin(table_name, magic_affix().bytes());
+  fill_affix_lists();
+  EXPECT_EQ(run.phase(module, 1), 1);  // nothing to do before phase 5
+  EXPECT_EQ(run.phase(module, 5), 1);
+  return tree.output(table_name);
+}
+
 }  // namespace
 
 TEST(MagicPrefixTable, ResolvesModsColourClassAndItemTypes) {
-  ModuleRun run;
-  const auto header = magic_header();
-  std::vector<std::string> template_row(header.size());
-  template_row[header.size() - 2] = "mag";
-  template_row[header.size() - 1] = "a note";
-  run.tree.add_template("MagicPrefix", table({header, template_row}));
-  run.tree.add_bin("MagicPrefix", magic_affix().bytes());
-  fill_affix_lists();
-  ASSERT_EQ(run.phase("magicprefix", 1), 1);  // nothing to do before phase 5
-  ASSERT_EQ(run.phase("magicprefix", 5), 1);
   // mod2code 4294967295 is no property; itype7 65535 no item type; class 6 is the seventh.
-  EXPECT_EQ(run.tree.output("MagicPrefix"),
-            table({header,
+  EXPECT_EQ(converted_magic_affixes("magicprefix", "MagicPrefix"),
+            table({magic_header(),
                    with_template_tail({"Sharp", "100",  "pr1",  "-5",   "5",    "9",    "",     "2",    "3",  "4",
                                        "pr2",   "",     "",     "",     "257",  "lblu", "12",   "300",  "40", "1",
                                        "9",     "ama",  "ass",  "20",   "weap", "armo", "helm", "shie", "",   "",
@@ -79,18 +81,9 @@ TEST(MagicPrefixTable, ResolvesModsColourClassAndItemTypes) {
 }
 
 TEST(AutomagicTable, ReadsTheSameRecordWithItsOwnTypes) {
-  ModuleRun run;
-  const auto header = magic_header();
-  std::vector<std::string> template_row(header.size());
-  template_row[header.size() - 2] = "mag";
-  template_row[header.size() - 1] = "a note";
-  run.tree.add_template("automagic", table({header, template_row}));
-  run.tree.add_bin("automagic", magic_affix().bytes());
-  fill_affix_lists();
-  ASSERT_EQ(run.phase("automagic", 5), 1);
   // mod1param 0xFFFFFFFB is 4294967291 here; spawnable reads one byte, level four.
-  EXPECT_EQ(run.tree.output("automagic"),
-            table({header, with_template_tail({"Sharp", "100",  "pr1",  "4294967291", "5", "9",    "",    "2",
+  EXPECT_EQ(converted_magic_affixes("automagic", "automagic"),
+            table({magic_header(), with_template_tail({"Sharp", "100",  "pr1",  "4294967291", "5", "9",    "",    "2",
                                                "3",     "4",    "pr2",  "",           "",  "",     "1",   "lblu",
                                                "65548", "300",  "40",   "1",          "9", "ama",  "ass", "20",
                                                "weap",  "armo", "helm", "shie",       "",  "",     "",    "weap",
@@ -98,57 +91,61 @@ TEST(AutomagicTable, ReadsTheSameRecordWithItsOwnTypes) {
 }
 
 TEST(MagicSuffixTable, TableNameAndAbsentLists) {
-  ModuleRun run;
-  run.tree.add_template("MagicSuffix", table({{"Name", "mod1code", "transformcolor", "class", "itype1"}}));
-  run.tree.add_bin("MagicSuffix", magic_affix().bytes());
+  fixture::RunTree tree;
+  fixture::InProcessRun run(tree, /*keep_lists=*/true);
+  tree.add_template("MagicSuffix", table({{"Name", "mod1code", "transformcolor", "class", "itype1"}}));
+  tree.add_bin("MagicSuffix", magic_affix().bytes());
   ASSERT_EQ(run.phase("magicsuffix", 5), 1);
   // No provider has run: every looked-up cell is empty.
-  EXPECT_EQ(run.tree.output("MagicSuffix"),
+  EXPECT_EQ(tree.output("MagicSuffix"),
             table({{"Name", "mod1code", "transformcolor", "class", "itype1"}, {"Sharp", "", "", "", ""}}));
 }
 
 TEST(RarePrefixTable, ItemTypesInPhaseFiveOnly) {
-  ModuleRun run;
+  fixture::RunTree tree;
+  fixture::InProcessRun run(tree, /*keep_lists=*/true);
   const std::vector<std::string> header = {"name",   "version", "itype1", "itype3", "itype7",
                                            "etype1", "etype4",  "divide", "add"};
-  run.tree.add_template("RarePrefix", table({header, {"", "", "", "", "", "", "", "5", "6"}}));
+  tree.add_template("RarePrefix", table({header, {"", "", "", "", "", "", "", "5", "6"}}));
   Bin bin(72);
   bin.record().u16(14, 1).u16(16, 2).u16(20, 65535).u16(28, 1).u16(30, 3).u16(36, 0).text(38, "Beast");
   bin.text(0, "junk").text(70, "zz");  // bytes outside every column
-  run.tree.add_bin("RarePrefix", bin.bytes());
+  tree.add_bin("RarePrefix", bin.bytes());
   fill_list(List::itemtypes, {"weap", "armo", "helm", "shie"});
   ASSERT_EQ(run.phase("rareprefix", 1), 1);
-  EXPECT_EQ(run.tree.output("RarePrefix"), table({header, {"Beast", "1", "2", "65535", "1", "3", "", "5", "6"}}));
+  EXPECT_EQ(tree.output("RarePrefix"), table({header, {"Beast", "1", "2", "65535", "1", "3", "", "5", "6"}}));
   ASSERT_EQ(run.phase("rareprefix", 5), 1);
   // itype3 65535 resolves to nothing; etype4 0 is the first item type.
-  EXPECT_EQ(run.tree.output("RarePrefix"),
+  EXPECT_EQ(tree.output("RarePrefix"),
             table({header, {"Beast", "1", "helm", "", "armo", "shie", "weap", "5", "6"}}));
 }
 
 TEST(RareSuffixTable, UsesItsOwnFile) {
-  ModuleRun run;
-  run.tree.add_template("RareSuffix", table({{"name", "etype2"}}));
-  run.tree.add_bin("RareSuffix", Bin(72).record().text(38, "bite").u16(32, 1).bytes());
+  fixture::RunTree tree;
+  fixture::InProcessRun run(tree, /*keep_lists=*/true);
+  tree.add_template("RareSuffix", table({{"name", "etype2"}}));
+  tree.add_bin("RareSuffix", Bin(72).record().text(38, "bite").u16(32, 1).bytes());
   fill_list(List::itemtypes, {"weap", "armo"});
   ASSERT_EQ(run.phase("raresuffix", 5), 1);
-  EXPECT_EQ(run.tree.output("RareSuffix"), table({{"name", "etype2"}, {"bite", "armo"}}));
+  EXPECT_EQ(tree.output("RareSuffix"), table({{"name", "etype2"}, {"bite", "armo"}}));
 }
 
 TEST(QualityItemsTable, ModsResolveInPhaseFive) {
-  ModuleRun run;
+  fixture::RunTree tree;
+  fixture::InProcessRun run(tree, /*keep_lists=*/true);
   const std::vector<std::string> header = {"armor",   "belt",     "nummods", "mod1code", "mod1param", "mod1min",
                                            "mod1max", "mod2code", "mod2max", "effect1",  "effect2",   "level"};
-  run.tree.add_template("qualityitems", table({header, {"", "", "", "", "", "", "", "", "", "", "", "2"}}));
+  tree.add_template("qualityitems", table({header, {"", "", "", "", "", "", "", "", "", "", "", "2"}}));
   Bin bin(112);
   bin.record().u8(0, 1).u8(9, 1).u8(10, 2).u32(12, 1).u32(16, 0).u32(20, 15).u32(24, 25).u32(28, 3).u32(40, 7);
   bin.text(44, "Sturdy").text(76, "Heavy").u8(11, 9).u32(108, 99);
-  run.tree.add_bin("qualityitems", bin.bytes());
+  tree.add_bin("qualityitems", bin.bytes());
   fill_list(List::properties, {"pr0", "pr1", "pr2"});
   ASSERT_EQ(run.phase("qualityitems", 1), 1);
-  EXPECT_EQ(run.tree.output("qualityitems"),
+  EXPECT_EQ(tree.output("qualityitems"),
             table({header, {"1", "1", "2", "1", "", "15", "25", "3", "7", "Sturdy", "Heavy", "2"}}));
   ASSERT_EQ(run.phase("qualityitems", 5), 1);
-  EXPECT_EQ(run.tree.output("qualityitems"),
+  EXPECT_EQ(tree.output("qualityitems"),
             table({header, {"1", "1", "2", "pr1", "", "15", "25", "", "7", "Sturdy", "Heavy", "2"}}));
 }
 

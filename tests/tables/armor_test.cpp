@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "support/fixture.h"
-#include "tables/module_run.h"
+#include "support/in_process.h"
+#include "tables/item_layout.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using item_tests::contains;
-using item_tests::fill_list;
-using item_tests::ModuleRun;
+using fixture::contains;
+using fixture::fill_list;
 
 namespace {
-
-constexpr uint32_t kSize = 424;
 
 std::vector<std::vector<std::string>> rows_of(const std::vector<std::string>& header, size_t rows) {
   std::vector<std::vector<std::string>> all = {header};
@@ -39,12 +36,12 @@ TEST(ArmorDamageToggles, EveryRowStartsWithBothTogglesClear) {
   for (const Case& test : cases) {
     RunTree tree;
     tree.add_template("armor", table(rows_of(test.header, 3)));
-    Bin bin(kSize);
+    Bin bin(kItemRecordSize);
     bin.record().text(128, "cap").u8(254, 3).u8(255, 9);
     bin.record().text(128, "skp").u8(254, 4).u8(255, 8);
     bin.record().text(128, "hlm").u8(254, 0).u8(255, 7);
     tree.add_bin("armor", bin.bytes());
-    ModuleRun modules(tree);
+    fixture::InProcessRun modules(tree);
     ASSERT_EQ(modules.phase("armor", 1), 1);
     ASSERT_EQ(modules.phase("armor", 5), 1);
     auto expected = test.expected;
@@ -58,13 +55,13 @@ TEST(ArmorConversion, NameCollectsTheCodeAndLookupsResolve) {
   const std::vector<std::string> header = {"name", "code", "type", "type2", "dropsound", "usesound", "namestr",
                                            "minac", "transtbl", "quest", "Source Art"};
   tree.add_template("armor", table(rows_of(header, 3)));
-  Bin bin(kSize);
+  Bin bin(kItemRecordSize);
   bin.record().text(128, "lt ").u16(286, 1).u16(288, 2).u16(292, 0).u16(294, 3).u16(244, 65535).u32(204, 12)
       .u16(301, 0x0102).u16(298, 0x0201);
   bin.record().text(128, "ltpl").u16(286, 0).u16(288, 65535).u16(292, 1).u16(294, 2).u16(244, 0);
   bin.record().text(128, "belt");
   tree.add_bin("armor", bin.bytes());
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("armor", 1), 1);
   // Phase 1: the name is the code, index columns are numbers.
   EXPECT_EQ(tree.output("armor"), table({header,
@@ -89,8 +86,8 @@ TEST(ArmorConversion, NameCollectsTheCodeAndLookupsResolve) {
 TEST(ArmorConversion, WithoutANameColumnTheListStaysEmpty) {
   RunTree tree;
   tree.add_template("armor", table(rows_of({"code", "level"}, 2)));
-  tree.add_bin("armor", Bin(kSize).record().text(128, "cap").record().text(128, "skp").bytes());
-  ModuleRun modules(tree);
+  tree.add_bin("armor", Bin(kItemRecordSize).record().text(128, "cap").record().text(128, "skp").bytes());
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("armor", 1), 1);
   EXPECT_EQ(code_list(List::armor).count(), 0U);
   fill_list(List::weapons, {"axe"});

@@ -3,13 +3,12 @@
 #include <array>
 
 #include "tables/cube_notation.h"
-#include "tables/table_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::table;
-using table_run::fill_list;
-using table_run::fill_numbered_list;
-using table_run::ModuleRun;
+using fixture::fill_list;
+using fixture::fill_numbered_list;
 
 namespace {
 
@@ -170,12 +169,13 @@ TEST_F(CubemainTest, CubemainOutputRemembersItsLevels) {
 }
 
 TEST_F(CubemainTest, CubemainConvertsRecipesWithLevelsFromTheLastOutput) {
-  ModuleRun run;
+  fixture::RunTree tree;
+  fixture::InProcessRun run(tree, /*keep_lists=*/true);
   const std::vector<std::string> header = {
       "description", "enabled", "class",     "ilvl",           "input 1",   "input 7", "output",  "lvl",
       "plvl",        "mod 1",   "mod 1 min", "mod 5 chance",   "output b",  "b lvl",   "b mod 1", "c lvl",
       "output c",    "c ilvl",  "c mod 5",   "c mod 5 chance", "numinputs", "*eol"};
-  run.tree.add_template("cubemain", table({header, std::vector<std::string>(header.size(), "old")}));
+  tree.add_template("cubemain", table({header, std::vector<std::string>(header.size(), "old")}));
   Bin bin(328);
   // Recipe 0: 3 rings and anything -> a misc item with levels 5/6/7; output b a portal with
   // lvl 30; output c "useitem" with ilvl 44.
@@ -188,7 +188,7 @@ TEST_F(CubemainTest, CubemainConvertsRecipesWithLevelsFromTheLastOutput) {
   // Recipe 1: outputs of all zeros but output c's ilvl 9; its ilvl column, placed before
   // "output", still shows the ilvl of recipe 0's output c.
   bin.record().u8(3, 7).u32(100, 3).u32(316, 0xFFFFFFFFU).u8(255, 9);
-  run.tree.add_bin("cubemain", bin.bytes());
+  tree.add_bin("cubemain", bin.bytes());
   ASSERT_EQ(run.phase("cubemain", 5), 1);
   auto expected = [&](const char* first_ilvl) {
     return table(
@@ -197,8 +197,8 @@ TEST_F(CubemainTest, CubemainConvertsRecipesWithLevelsFromTheLastOutput) {
           "Cow Portal", "30", "pr1", "30",       "useitem",        "44",  "pr0", "100", "3", "0"},
          {"cm1", "", "", "44", "", "", "void", "", "", "", "", "", "", "", "pr0", "", "", "9", "", "", "", "0"}});
   };
-  EXPECT_EQ(run.tree.output("cubemain"), expected(""));
+  EXPECT_EQ(tree.output("cubemain"), expected(""));
   // The levels outlive the conversion: a second one starts from recipe 1's output c.
   ASSERT_EQ(run.phase("cubemain", 5), 1);
-  EXPECT_EQ(run.tree.output("cubemain"), expected("9"));
+  EXPECT_EQ(tree.output("cubemain"), expected("9"));
 }

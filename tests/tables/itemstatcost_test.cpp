@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/fixture.h"
-#include "tables/module_run.h"
+#include "driver/registry.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using item_tests::contains;
-using item_tests::fill_list;
-using item_tests::ModuleRun;
+using fixture::contains;
+using fixture::fill_list;
 
 namespace {
 
@@ -59,7 +58,7 @@ TEST(ItemStatCostConversion, PhaseOneCollectsAndLeavesFlagsEmpty) {
   const auto header = with_flags({"Stat", "ID", "maxstat"});
   tree.add_template("itemstatcost", table({header, std::vector<std::string>(header.size(), "t")}));
   tree.add_bin("itemstatcost", Bin(kSize).record().u32(0, 31).u8(4, 0x1F).u8(5, 0x3E).u16(50, 0).bytes());
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("itemstatcost", 1), 1);
   auto expected = std::vector<std::string>{"is31", "31", ""};
   expected.resize(header.size(), "");
@@ -73,7 +72,7 @@ TEST(ItemStatCostConversion, EventsResolveThroughTheirList) {
   const std::vector<std::string> header = {"Stat", "itemevent1", "itemevent2"};
   tree.add_template("itemstatcost", table({header, {"", "", ""}}));
   tree.add_bin("itemstatcost", Bin(kSize).record().u16(72, 1).u16(74, 2).bytes());
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("itemstatcost", 1), 1);
   fill_list(List::events, {"hitbymissile", "domeleeattack"});
   ASSERT_EQ(modules.phase("itemstatcost", 5), 1);
@@ -95,7 +94,7 @@ TEST(ItemStatCostLayout, FiftyOneColumnsWithTheirOffsets) {
   bin.record().u8(26, 9).i32(32, -2).u32(36, 70000).u32(44, 44).u8(48, 2).u16(62, 6).u8(65, 65).u16(78, 78)
       .u32(80, 80).u8(85, 85);
   tree.add_bin("itemstatcost", bin.bytes());
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("itemstatcost", 1), 1);
   EXPECT_FALSE(contains(modules.log(), "Field:"));
   const std::string out = tree.output("itemstatcost");

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/fixture.h"
-#include "tables/module_run.h"
+#include "driver/registry.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using item_tests::contains;
-using item_tests::fill_list;
-using item_tests::ModuleRun;
+using fixture::contains;
+using fixture::fill_list;
 
 namespace {
 
@@ -53,7 +52,7 @@ TEST(ItemTypesTcOffset, ThirtyTwoPerTypeWithATreasureClassPlusOne) {
 
 TEST(ItemTypesTcOffset, SetEvenWhenTheConversionFails) {
   RunTree tree;
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   set_tc_offset(40);
   EXPECT_EQ(modules.phase("itemtypes", 1), 0);  // no files at all
   EXPECT_EQ(tc_offset(), 1);
@@ -91,7 +90,7 @@ TEST(ItemTypesConversion, ListEntriesAndOtherTablesLists) {
   bin.record().text(0, "abc ").u8(10, 1).u8(11, 2).u8(31, 0).u8(33, 3).u8(34, 0);
   bin.record().text(0, "helm").u8(10, 0).u8(11, 255).u8(31, 1).u8(33, 0).u8(34, 1);
   tree.add_bin("itemtypes", bin.bytes());
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("itemtypes", 1), 1);
   EXPECT_EQ(code_list(List::itemtypes).count(), 2U);
   EXPECT_EQ(code_text(List::itemtypes, 0), "abc");

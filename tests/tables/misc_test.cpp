@@ -1,24 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "support/fixture.h"
-#include "tables/module_run.h"
+#include "driver/registry.h"
+#include "support/in_process.h"
+#include "tables/item_layout.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using item_tests::contains;
-using item_tests::fill_list;
-using item_tests::ModuleRun;
+using fixture::contains;
+using fixture::fill_list;
 
 namespace {
-
-constexpr uint32_t kSize = 424;
 
 // An item table's template and .bin with one record per code.
 void add_items(const RunTree& tree, std::string_view name, const std::vector<std::string>& header,
                const std::vector<std::string>& codes) {
   std::vector<std::vector<std::string>> rows = {header};
-  Bin bin(kSize);
+  Bin bin(kItemRecordSize);
   for (const std::string& code : codes) {
     rows.push_back(std::vector<std::string>(header.size(), ""));
     bin.record().text(128, code);
@@ -34,7 +32,7 @@ TEST(MiscItemIndex, PhaseOneFillsAllThreeListsWeaponsFirst) {
   add_items(tree, "weapons", {"name", "code"}, {"hax", "axe", "2ax"});
   add_items(tree, "armor", {"name", "code"}, {"cap", "skp"});
   add_items(tree, "misc", {"name", "code"}, {"elx", "hpo", "mpo", "gld"});
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("misc", 1), 1);
   const std::pair<uint32_t, const char*> cases[] = {
       {0, "hax"}, {2, "2ax"}, {3, "cap"}, {4, "skp"}, {5, "elx"}, {8, "gld"}, {9, nullptr}, {0xFFFFFFFF, nullptr},
@@ -57,7 +55,7 @@ TEST(MiscItemIndex, PhaseOneFillsAllThreeListsWeaponsFirst) {
 TEST(MiscConversion, PhaseTwoFailsWithoutTheFormulaFile) {
   RunTree tree;
   add_items(tree, "misc", {"name", "code"}, {"elx"});
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   EXPECT_EQ(modules.phase("misc", 2), 0);
 }
 
@@ -68,7 +66,7 @@ TEST(MiscConversion, NamesRarityAndLookups) {
   std::vector<std::vector<std::string>> rows = {header};
   for (int i = 0; i < 5; ++i) rows.push_back(std::vector<std::string>(header.size(), "t"));
   tree.add_template("misc", table(rows));
-  Bin bin(kSize);
+  Bin bin(kItemRecordSize);
   bin.record().text(128, "elx").u8(252, 231).u16(152, 1).u16(156, 3).u16(158, 0).u16(162, 2)
       .u32(164, 0xFFFFFFFF).u32(176, 0xFFFFFFFF).u16(182, 65535).u8(308, 0xFF);
   bin.record().text(128, "hpo").u8(252, 230).u16(152, 0).u16(158, 1);
@@ -76,7 +74,7 @@ TEST(MiscConversion, NamesRarityAndLookups) {
   bin.record().text(128, "rvs");
   bin.record().text(128, "key");
   tree.add_bin("misc", bin.bytes());
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("misc", 1), 1);
   // Phase 1 keeps the template's name and *eol cells, prints numbers.
   EXPECT_TRUE(contains(tree.output("misc"),

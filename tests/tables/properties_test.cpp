@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tables/table_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::table;
-using table_run::fill_list;
-using table_run::fill_numbered_list;
-using table_run::ModuleRun;
+using fixture::fill_list;
+using fixture::fill_numbered_list;
 
 namespace {
 
@@ -23,12 +22,13 @@ Bin property(uint16_t code, uint16_t stat1, uint16_t stat7) {
 }  // namespace
 
 TEST(PropertiesTable, CodesArePlacedAndStatsResolve) {
-  ModuleRun run;
-  run.tree.add_template("properties", table({kHeader, {"", "fire", "", "", "", "", "", "", "", "", ""}}));
+  fixture::RunTree tree;
+  fixture::InProcessRun run(tree, /*keep_lists=*/true);
+  tree.add_template("properties", table({kHeader, {"", "fire", "", "", "", "", "", "", "", "", ""}}));
   // Three records whose codes are 2, 0 and 1: the list follows the codes, not the rows.
   std::string records =
       property(2, 1, 0).bytes().substr(4) + property(0, 0, 1).bytes().substr(4) + property(1, 2, 3).bytes().substr(4);
-  run.tree.add_bin("properties", std::string("\x03\0\0\0", 4) + records);
+  tree.add_bin("properties", std::string("\x03\0\0\0", 4) + records);
   ASSERT_EQ(run.phase("properties", 1), 1);
   const CodeList& list = code_list(List::properties);
   EXPECT_EQ(list.count(), 3U);
@@ -36,13 +36,13 @@ TEST(PropertiesTable, CodesArePlacedAndStatsResolve) {
   EXPECT_EQ(list.at(2).value_or("?"), "pr2");
   EXPECT_FALSE(list.at(3).has_value());
   // Phase 1 leaves the stats as numbers; phase 5 resolves them (stat 3 is past the stat list).
-  EXPECT_EQ(run.tree.output("properties"), table({kHeader,
+  EXPECT_EQ(tree.output("properties"), table({kHeader,
                                                   {"pr2", "fire", "1", "300", "17", "1", "7", "700", "21", "", ""},
                                                   {"pr0", "", "1", "300", "17", "", "7", "700", "21", "1", ""},
                                                   {"pr1", "", "1", "300", "17", "2", "7", "700", "21", "3", ""}}));
   fill_list(List::itemstatcost, {"is0", "is1", "is2"});
   ASSERT_EQ(run.phase("properties", 5), 1);
-  EXPECT_EQ(run.tree.output("properties"),
+  EXPECT_EQ(tree.output("properties"),
             table({kHeader,
                    {"pr2", "fire", "1", "300", "17", "is1", "7", "700", "21", "is0", "0"},
                    {"pr0", "", "1", "300", "17", "is0", "7", "700", "21", "is1", "0"},
@@ -50,18 +50,19 @@ TEST(PropertiesTable, CodesArePlacedAndStatsResolve) {
 }
 
 TEST(PropertiesTable, CodeTwelveAndACodePastTheList) {
-  ModuleRun run;
-  run.tree.add_template("properties", table({{"code", "*eol"}}));
+  fixture::RunTree tree;
+  fixture::InProcessRun run(tree, /*keep_lists=*/true);
+  tree.add_template("properties", table({{"code", "*eol"}}));
   // 13 records with codes 0..11 and 12, then one whose code 40 the list has no room for.
   Bin bin(46);
   for (uint16_t code = 0; code <= 12; ++code) bin.record().u16(0, code);
   bin.record().u16(0, 40);
-  run.tree.add_bin("properties", bin.bytes());
+  tree.add_bin("properties", bin.bytes());
   ASSERT_EQ(run.phase("properties", 1), 1);
   EXPECT_EQ(code_text(List::properties, 12), "pr12");
   EXPECT_EQ(code_list(List::properties).count(), 14U);
   EXPECT_EQ(code_text(List::properties, 13), "");
   EXPECT_FALSE(code_list(List::properties).at(14).has_value());
-  const std::string out = run.tree.output("properties");
+  const std::string out = tree.output("properties");
   EXPECT_NE(out.find("\r\npr12\t\r\npr40\t\r\n"), std::string::npos) << out;
 }

@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/fixture.h"
-#include "tables/module_run.h"
+#include "support/in_process.h"
+#include "tables/item_layout.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using item_tests::contains;
-using item_tests::fill_list;
-using item_tests::ModuleRun;
-
-namespace {
-
-constexpr uint32_t kSize = 424;
-
-}  // namespace
+using fixture::contains;
+using fixture::fill_list;
 
 TEST(WeaponsConversion, ItemTypesResolveAndWeaponclassIsCopied) {
   RunTree tree;
@@ -24,7 +17,7 @@ TEST(WeaponsConversion, ItemTypesResolveAndWeaponclassIsCopied) {
                                            "wclass", "hit class", "special", "namestr", "PermStoreItem"};
   tree.add_template("weapons", table({header, {"Hand Axe", "", "", "", "", "", "", "", "s", "", ""},
                                       {"Long Sword", "", "", "", "", "", "", "", "s", "", ""}}));
-  Bin bin(kSize);
+  Bin bin(kItemRecordSize);
   bin.record().text(128, "hax").u16(286, 0).u16(288, 2).u16(216, 0xFFF6).text(144, "axe").text(192, "1hs")
       .u8(316, 1).u32(420, 70000);
   bin.record().text(128, "lsd").u16(286, 1).u16(288, 1).u16(216, 10).u8(316, 0);
@@ -48,12 +41,12 @@ TEST(WeaponsConversion, CodeColumnCollectsAndHitClassesResolve) {
   RunTree tree;
   const std::vector<std::string> header = {"name", "code", "hit class"};
   tree.add_template("weapons", table({header, {"a", "", ""}, {"b", "", ""}, {"c", "", ""}}));
-  Bin bin(kSize);
+  Bin bin(kItemRecordSize);
   bin.record().text(128, "ktr ").u8(316, 1);
   bin.record().text(128, "wsp").u8(316, 2);
   bin.record().text(128, "9ax").u8(316, 0);
   tree.add_bin("weapons", bin.bytes());
-  ModuleRun modules(tree);
+  fixture::InProcessRun modules(tree);
   ASSERT_EQ(modules.phase("weapons", 1), 1);
   // Phase 1 keeps the template's names.
   EXPECT_EQ(tree.output("weapons"), table({header, {"a", "ktr", "1"}, {"b", "wsp", "2"}, {"c", "9ax", ""}}));
