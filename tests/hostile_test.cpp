@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "sample_kit.h"
 #include "support/fixture.h"
 
 using fixture::Bin;
@@ -29,6 +30,19 @@ std::string gamble_rows(size_t rows) {
 }
 
 void standard_bin(const RunTree& tree) { tree.add_bin("gamble", Bin(12).record().text(0, "rin").bytes()); }
+
+// The whole sample set, with this file as itemscode.bin (the formulas misc loads).
+void samples_with_item_formulas(const RunTree& tree, const std::string& formulas) {
+  samples::write_all_samples({tree.template_dir, tree.bin_dir});
+  tree.add_bin("itemscode", formulas);
+}
+
+// The three string key files, with this text as string.txt.
+void string_files(const RunTree& tree, const std::string& strings) {
+  tree.add_template("string", strings);
+  tree.add_template("patchstring", "patch\r\n");
+  tree.add_template("expansionstring", "expansion\r\n");
+}
 
 // Every file of the tree outside the template and bin directories and the output directory.
 std::map<std::string, std::string> other_files(const RunTree& tree) {
@@ -102,6 +116,21 @@ TEST(HostileInput, ClearMessagesAndNothingLost) {
          fs::create_symlink(t.template_dir / "gamble.txt", t.output_dir / "gamble.txt");
        },
        {}, 1, "is an input of this table"},
+      {"formula operands underflow the stack",
+       [](const RunTree& t) { samples_with_item_formulas(t, std::string("\x07\x01\x10\x00", 4)); },
+       {"-file", "misc"}, 1,
+       "too few operands for operator + (2 needed, 1 on the stack)\r\n"},
+      {"formula of 100 000 nested negations",
+       [](const RunTree& t) {
+         samples_with_item_formulas(t, std::string("\x07\x01", 2) + std::string(100000, '\x15') + '\0');
+       },
+       {"-file", "misc"}, 0, "parsing itemscode.bin success with 1 lines!\r\n"},
+      {"string file with a 1 MB line",
+       [](const RunTree& t) { string_files(t, std::string(1 << 20, 'k') + "\tlong\r\nnext\r\n"); },
+       {"-file", "string"}, 0, "2 string\r\n1 patchstring\r\n1 expansionstring\r\n"},
+      {"string file without a line end",
+       [](const RunTree& t) { string_files(t, "first\tline\r\nlast\tline"); },
+       {"-file", "string"}, 0, "2 string\r\n1 patchstring\r\n1 expansionstring\r\n"},
       {"-file with path characters",
        [](const RunTree& t) {
          t.add_template("gamble", gamble_rows(1));

@@ -89,12 +89,14 @@ class Loader {
   int format_argument(const ArgumentRule& rule, const Operand& operand, std::string& destination);
   bool append_operand(int32_t destination, const Operand& operand, bool enclose);
   void write_listing();
+  void show_code();
 
   const StoreRules& rules_;
   StoreState& state_;
   std::string data_;     // the whole file
   size_t position_ = 0;  // next byte to read
   std::string code_;     // code bytes of the formula being read
+  bool code_shown_ = false;  // a report has shown this formula's code bytes already
   OperandStack stack_;
   TextArena texts_;  // the texts of the formula being read
   std::FILE* listing_ = nullptr;
@@ -206,6 +208,15 @@ void Loader::write_listing() {
   std::fwrite(text.data(), 1, text.size(), listing_);
 }
 
+// The code bytes read so far, for the first report of a formula that is not its last: a
+// formula of many faults would otherwise repeat its code once per fault, output growing with
+// the square of the file.
+void Loader::show_code() {
+  if (code_shown_) return;
+  code_shown_ = true;
+  log_code_bytes(code_);
+}
+
 int Loader::failure_exit() {
   log_code_bytes(code_);
   for (int listed = 0; listed < 3 && state_.loaded(); ++listed) {
@@ -232,7 +243,7 @@ int Loader::finish_formula() {
   }
   Operand operand = stack_.pop();
   if (!stack_.empty()) {
-    log_code_bytes(code_);
+    show_code();
     while (!stack_.empty()) {
       STORE_ERROR(rules_);
       log_printf("invalid expression\r\n");
@@ -250,6 +261,7 @@ int Loader::finish_formula() {
   texts_.clear();
   formula.code = std::move(code_);
   code_.clear();
+  code_shown_ = false;
   state_.add(std::move(formula));
   return 1;
 }
@@ -267,7 +279,7 @@ int Loader::operate(uint8_t tag) {
     // Not an operator: reported, kept in the code bytes, and reading goes on.
     STORE_ERROR(rules_);
     log_printf("unknown tag %u\r\n", static_cast<unsigned>(tag));
-    log_code_bytes(code_);
+    show_code();
     return 1;
   }
   const int text_size = static_cast<int>(op.text.size());
@@ -375,7 +387,7 @@ int Loader::format_argument(const ArgumentRule& rule, const Operand& operand, st
     } else {
       log_printf("%.*s\r\n", size, rule.refused.data());
     }
-    if (rule.refused_shows_code) log_code_bytes(code_);
+    if (rule.refused_shows_code) show_code();
     return 0;
   }
   const uint32_t value = operand.value;
@@ -389,7 +401,7 @@ int Loader::format_argument(const ArgumentRule& rule, const Operand& operand, st
   if (!text) {
     STORE_ERROR(rules_);
     log_printf("%.*s%u\r\n", static_cast<int>(rule.unresolved.size()), rule.unresolved.data(), value);
-    if (rule.unresolved_shows_code) log_code_bytes(code_);
+    if (rule.unresolved_shows_code) show_code();
     return 0;
   }
   if (rule.lookup == Lookup::quoted_entry) {

@@ -19,6 +19,7 @@ std::function<void(uint32_t)> CodeList::allocator() {
 void CodeList::release() {
   entries_.clear();
   entries_.shrink_to_fit();
+  distinct_.clear();
   allocated_ = false;
 }
 
@@ -63,11 +64,11 @@ void CodeList::place(uint32_t index, std::string_view text, bool trim) {
 
 void CodeList::append_distinct(std::string_view text) {
   text = text.substr(0, text_room(width_));
-  for (uint32_t i = 0; i < count_ && i < capacity(); ++i) {
-    if (slot(i, 0, width_) == text) return;
-  }
+  if (distinct_.count(std::string(text)) != 0) return;
   if (allocated_ && count_ < capacity()) {
     write(count_, 0, text_room(width_), text);
+    // As the entry reads back (up to its first zero byte), which is what later texts match.
+    distinct_.emplace(slot(count_, 0, width_));
     ++count_;
   }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/table.h"
@@ -32,7 +33,10 @@ class CodeList {
   size_t capacity() const { return allocated_ ? entries_.size() / width_ : 0; }
 
   // At the start of the provider's phase 1.
-  void reset_count() { count_ = 0; }
+  void reset_count() {
+    count_ = 0;
+    distinct_.clear();
+  }
   // on_record_count: the block is made once per run, one zeroed entry per record.
   void allocate(uint32_t records);
   // The on_record_count callback that allocates this list.
@@ -46,7 +50,8 @@ class CodeList {
   // Placed filling: writes the entry at a stored index, count grows by 1. An index the block
   // has no room for is skipped.
   void place(uint32_t index, std::string_view text, bool trim = true);
-  // Distinct filling: appends the text unless an earlier entry holds it.
+  // Distinct filling: appends the text unless an earlier entry holds it (for a list filled by
+  // this call alone); constant time, through a set of the texts appended since reset_count.
   void append_distinct(std::string_view text);
   // Writes bytes [from, from + width) of entry i (for entries with parts, such as mode name and
   // code); does not change count.
@@ -67,6 +72,7 @@ class CodeList {
   bool allocated_ = false;
   uint32_t count_ = 0;
   std::vector<char> entries_;
+  std::unordered_set<std::string> distinct_;  // the entry texts append_distinct wrote
 };
 
 // The run-wide list of a provider.

@@ -1,6 +1,7 @@
 #include "support/fixture.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,9 +106,10 @@ void RunTree::add_bin(std::string_view name, std::string_view bytes) const {
   write_file(bin_dir / (std::string(name) + ".bin"), bytes);
 }
 
-std::map<std::string, std::string> RunTree::inputs() const {
+std::map<std::string, std::string> input_files(const std::vector<fs::path>& dirs) {
   std::map<std::string, std::string> files;
-  for (const fs::path& dir : {template_dir, bin_dir}) {
+  for (const fs::path& dir : dirs) {
+    if (!fs::exists(dir)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
       // The joined level file is the one file the program writes beside its inputs.
       if (entry.is_regular_file() && entry.path().filename() != "temp_levels.bin") {
@@ -117,6 +119,41 @@ std::map<std::string, std::string> RunTree::inputs() const {
   }
   return files;
 }
+
+std::vector<std::string> changed_files(const std::map<std::string, std::string>& before,
+                                       const std::map<std::string, std::string>& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : before) {
+    const auto found = after.find(name);
+    if (found == after.end() || found->second != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : after) {
+    if (before.count(name) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+std::map<std::string, std::string> RunTree::inputs() const { return input_files({template_dir, bin_dir}); }
+
+namespace {
+
+// The files of the tree's root outside its three directories, except the run log.
+std::map<std::string, std::string> files_beside(const RunTree& tree) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(tree.root.path())) {
+    const fs::path& path = entry.path();
+    if (path == tree.template_dir || path == tree.bin_dir || path == tree.output_dir) continue;
+    if (path.filename() == "output.txt") continue;
+    if (entry.is_directory()) {
+      for (auto& [name, bytes] : input_files({path})) files[name] = std::move(bytes);
+    } else if (entry.is_regular_file()) {
+      files[path.string()] = read_file(path);
+    }
+  }
+  return files;
+}
+
+}  // namespace
 
 void reset_program_state() {
   reset_code_lists();
@@ -184,7 +221,14 @@ RunResult run_tree(const RunTree& tree, const std::vector<std::string>& extra) {
   std::vector<std::string> args = {"-template", tree.template_dir.string(), "-bin", tree.bin_dir.string(),
                                    "-output", tree.output_dir.string()};
   args.insert(args.end(), extra.begin(), extra.end());
-  return run_program(tree.root.path(), args);
+  const auto inputs = tree.inputs();
+  const auto beside = files_beside(tree);
+  RunResult result = run_program(tree.root.path(), args);
+  for (const std::string& name : changed_files(inputs, tree.inputs())) ADD_FAILURE() << "the run changed input " << name;
+  for (const std::string& name : changed_files(beside, files_beside(tree))) {
+    ADD_FAILURE() << "the run wrote outside its output directory: " << name;
+  }
+  return result;
 }
 
 }  // namespace fixture

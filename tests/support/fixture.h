@@ -53,6 +53,14 @@ class Bin {
   std::string records_;
 };
 
+// Every file below these directories with its bytes, except temp_levels.bin (the joined level
+// file, the one file the program writes beside its inputs).
+std::map<std::string, std::string> input_files(const std::vector<fs::path>& dirs);
+
+// The names of the files that differ between two such maps (changed, added or removed).
+std::vector<std::string> changed_files(const std::map<std::string, std::string>& before,
+                                       const std::map<std::string, std::string>& after);
+
 // The directories of one run, created inside a TempDir: template/, bin/ and out/.
 struct RunTree {
   TempDir root;
@@ -92,7 +100,9 @@ RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args,
 RunResult run_command(const std::vector<std::string>& program, const fs::path& cwd,
                       const std::vector<std::string>& args, std::string_view stdin_text = "y");
 
-// Runs the program on a RunTree with -template, -bin, -output and the extra arguments.
+// Runs the program on a RunTree with -template, -bin, -output and the extra arguments, and
+// fails the calling test when the run changed a file of the template or bin directory or wrote
+// anything beside the output directory other than the log, output.txt.
 RunResult run_tree(const RunTree& tree, const std::vector<std::string>& extra);
 
 }  // namespace fixture
