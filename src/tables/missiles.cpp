@@ -92,12 +92,9 @@ const Layout& missiles_layout() {
 const LookupColumns& missiles_lookups() {
   static const LookupColumns columns = [] {
     LookupColumns made(missiles_layout());
-    LookupColumns::Names sub_missiles = {"ExplosionMissile"};
-    for (const auto& family : {numbered("SubMissile", 1, 3), numbered("HitSubMissile", 1, 4),
-                               numbered("CltSubMissile", 1, 3), numbered("CltHitSubMissile", 1, 4)}) {
-      sub_missiles.insert(sub_missiles.end(), family.begin(), family.end());
-    }
-    made.codes(List::missiles, sub_missiles)
+    made.codes(List::missiles, joined({{"ExplosionMissile"}, numbered("SubMissile", 1, 3),
+                                       numbered("HitSubMissile", 1, 4), numbered("CltSubMissile", 1, 3),
+                                       numbered("CltHitSubMissile", 1, 4)}))
         .codes(List::overlay, {"ProgOverlay"})
         .codes(List::elemtypes, {"EType"})
         .codes(List::sounds, {"TravelSound", "HitSound", "ProgSound"})

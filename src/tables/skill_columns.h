@@ -17,6 +17,9 @@
 // Adds plain columns in the order given (a run of a layout table between its column families).
 void add_columns(Layout& layout, std::initializer_list<Column> columns);
 
+// The header lists one after the other (families and single columns of one kind of index column).
+LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts);
+
 // What sets one skill table apart.
 struct SkillTable {
   std::string_view file;        // table name, also the file names

@@ -136,16 +136,6 @@ const Layout& skills_layout() {
   return columns;
 }
 
-namespace {
-
-LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts) {
-  LookupColumns::Names all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-}  // namespace
-
 const LookupColumns& skills_lookups() {
   static const LookupColumns columns = [] {
     LookupColumns made(skills_layout());
