@@ -9,7 +9,6 @@ namespace {
 const StoreRules& rules() {
   static const StoreRules kRules = {
       .name = "skilldesccode",
-      .source = __FILE__,
       .calc_list = List::skillcalc,
       .calc_missing = "unknown skill calc",
       .functions = skill_functions(skill_store_wording()),
