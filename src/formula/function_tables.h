@@ -42,4 +42,8 @@ std::vector<FunctionRule> skill_functions(const SkillFunctionWording& wording);
 // The wording of skillscode and skilldesccode (itemscode words its stat function the same).
 const SkillFunctionWording& skill_store_wording();
 
+// The rules of skillscode and skilldesccode, which differ only in their name: calc references
+// are skill calc codes, the functions are the seven skill functions in the skill stores' wording.
+StoreRules skill_store_rules(std::string_view name);
+
 }  // namespace formula
