@@ -124,12 +124,11 @@ const Layout& skills_layout() {
     add_numbered(made, "EMaxLev", 1, 5, 508, 4, FT_UINT32, 4);
     add_columns(made, {{"EDmgSymPerCalc", 528, FT_UINT32, 4}, {"ELen", 532, FT_UINT32, 4}});
     add_numbered(made, "ELevLen", 1, 3, 536, 4, FT_UINT32, 4);
+    add_columns(made, {{"ELenSymPerCalc", 548, FT_UINT32, 4}, {"restrict", 552, FT_UINT16, 2}});
+    add_numbered(made, "State", 1, 3, 554, 2, FT_UINT16, 2);
     add_columns(made, {
-                          {"ELenSymPerCalc", 548, FT_UINT32, 4}, {"restrict", 552, FT_UINT16, 2},
-                          {"State1", 554, FT_UINT16, 2},         {"State2", 556, FT_UINT16, 2},
-                          {"State3", 558, FT_UINT16, 2},         {"aitype", 560, FT_UINT16, 2},
-                          {"aibonus", 562, FT_INT16, 2},         {"cost mult", 564, FT_UINT32, 4},
-                          {"cost add", 568, FT_UINT32, 4},
+                          {"aitype", 560, FT_UINT16, 2},      {"aibonus", 562, FT_INT16, 2},
+                          {"cost mult", 564, FT_UINT32, 4},   {"cost add", 568, FT_UINT32, 4},
                       });
     return made;
   }();
@@ -149,8 +148,8 @@ const LookupColumns& skills_lookups() {
         .codes(List::overlay, {"srvoverlay", "sumoverlay", "castoverlay", "tgtoverlay", "prgoverlay", "cltoverlaya",
                                "cltoverlayb", "ItemCastOverlay"})
         .codes(List::itemstatcost, joined({numbered("aurastat", 1, 6), numbered("passivestat", 1, 5)}))
-        .codes(List::states, {"aurastate", "auratargetstate", "passivestate", "State1", "State2", "State3"})
-        .codes(List::events, {"auraevent1", "auraevent2", "auraevent3", "auratgtevent", "passiveevent"})
+        .codes(List::states, joined({{"aurastate", "auratargetstate", "passivestate"}, numbered("State", 1, 3)}))
+        .codes(List::events, joined({numbered("auraevent", 1, 3), {"auratgtevent", "passiveevent"}}))
         .codes(List::monstats, {"summon"})
         .codes(List::pettype, {"pettype"})
         .codes(List::skills, joined({numbered("sumskill", 1, 5), numbered("reqskill", 1, 3)}))

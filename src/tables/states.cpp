@@ -10,11 +10,10 @@
 
 const Layout& states_layout() {
   static const Layout columns = [] {
-    Layout made = {
-        {"id", 0, FT_UINT16, 2},           {"overlay1", 2, FT_UINT16, 2},     {"overlay2", 4, FT_UINT16, 2},
-        {"overlay3", 6, FT_UINT16, 2},     {"overlay4", 8, FT_UINT16, 2},     {"castoverlay", 10, FT_UINT16, 2},
-        {"removerlay", 12, FT_UINT16, 2},  {"pgsvoverlay", 14, FT_UINT16, 2},
-    };
+    Layout made = {{"id", 0, FT_UINT16, 2}};
+    add_numbered(made, "overlay", 1, 4, 2, 2, FT_UINT16, 2);
+    add_columns(made, {{"castoverlay", 10, FT_UINT16, 2}, {"removerlay", 12, FT_UINT16, 2},
+                       {"pgsvoverlay", 14, FT_UINT16, 2}});
     // Flags: (name, byte, bit), bit 7 being the most significant bit of its byte.
     add_flag_columns(made,
                      {
@@ -56,8 +55,7 @@ const Layout& states_layout() {
 const LookupColumns& states_lookups() {
   static const LookupColumns columns = [] {
     LookupColumns made(states_layout());
-    made.codes(List::overlay,
-               {"overlay1", "overlay2", "overlay3", "overlay4", "castoverlay", "removerlay", "pgsvoverlay"})
+    made.codes(List::overlay, joined({numbered("overlay", 1, 4), {"castoverlay", "removerlay", "pgsvoverlay"}}))
         .codes(List::itemstatcost, {"stat"})
         .codes(List::sounds, {"onsound", "offsound"})
         .codes(List::itemtypes, {"itemtype"})
