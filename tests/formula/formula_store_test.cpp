@@ -66,18 +66,12 @@ struct Loaded {
 class FormulaStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_code_lists();
-    reset_formula_stores();
-    fill_registry();
+    fixture::reset_program_state();
     // The lists are filled by the tests themselves: the providers count as run already.
     for (const char* dependency : kDependencies) set_phase_reached(module_index(dependency), 1);
     fs::create_directory(tree.output_dir);
   }
-  void TearDown() override {
-    reset_code_lists();
-    reset_formula_stores();
-    fill_registry();
-  }
+  void TearDown() override { fixture::reset_program_state(); }
 
   Loaded load(FormulaStore store, const char* name, const std::string& file) {
     tree.add_bin(name, file);
