@@ -2,7 +2,7 @@
 // min, max, rand and stat(key.mode) numbered 0 to 3; misscode, skillscode and skilldesccode
 // share min, max, rand, skill(key.calc), miss(key.calc), stat(key.mode) and
 // sklvl(key.calc.calc), numbered 0 to 6. The stores differ in how their lookups word a refused
-// or unresolved argument.
+// or unresolved argument; skillscode and skilldesccode differ in nothing but their name.
 #pragma once
 
 #include <cstdint>
