@@ -37,11 +37,12 @@ constexpr std::array<OperatorInfo, 23> kOperators = [] {
 constexpr OperatorInfo kNoOperator{};
 constexpr uint8_t kGroupTag = 2;
 
-// Every error report of a store names the store's own source file.
-void error_location(const StoreRules& rules, unsigned line) {
-  log_printf("[error]: %.*s-%u\r\n\t", static_cast<int>(rules.source.size()), rules.source.data(), line);
+// Every error report of a store: where in the engine it was raised, then the store's file the
+// message that follows is about ("itemscode.bin: ...").
+void name_store_file(const StoreRules& rules) {
+  log_printf("%.*s.bin: ", static_cast<int>(rules.name.size()), rules.name.data());
 }
-#define STORE_ERROR(rules) error_location(rules, static_cast<unsigned>(__LINE__))
+#define STORE_ERROR(rules) (LOG_ERROR_LOCATION(), name_store_file(rules))
 
 // The code bytes as "%02x " each, with or without the closing line end.
 std::string hex_bytes(std::string_view code) {
@@ -230,7 +231,7 @@ int Loader::failure_exit() {
     listing_ = nullptr;
   }
   state_.build_index();
-  STORE_ERROR(rules_);
+  LOG_ERROR_LOCATION();  // the message names the store's file
   log_printf("parsing %.*s.bin failed!\r\n", static_cast<int>(rules_.name.size()), rules_.name.data());
   return 0;
 }

@@ -62,8 +62,7 @@ struct FunctionRule {
 FunctionRule plain_function(uint8_t number, std::string_view name);
 
 struct StoreRules {
-  std::string_view name;          // file names "<name>.bin" and "<name>.txt", and the messages
-  std::string_view source;        // source file named by the store's error reports
+  std::string_view name;          // file names "<name>.bin" and "<name>.txt"; error reports name the .bin
   List calc_list;                 // list of TAG_CALC operands
   std::string_view calc_missing;  // message when a calc value is not in that list
   std::vector<FunctionRule> functions;

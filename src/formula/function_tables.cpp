@@ -59,4 +59,13 @@ const SkillFunctionWording& skill_store_wording() {
   return kWording;
 }
 
+StoreRules skill_store_rules(std::string_view name) {
+  return {
+      .name = name,
+      .calc_list = List::skillcalc,
+      .calc_missing = "unknown skill calc",
+      .functions = skill_functions(skill_store_wording()),
+  };
+}
+
 }  // namespace formula

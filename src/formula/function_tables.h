@@ -2,7 +2,7 @@
 // min, max, rand and stat(key.mode) numbered 0 to 3; misscode, skillscode and skilldesccode
 // share min, max, rand, skill(key.calc), miss(key.calc), stat(key.mode) and
 // sklvl(key.calc.calc), numbered 0 to 6. The stores differ in how their lookups word a refused
-// or unresolved argument.
+// or unresolved argument; skillscode and skilldesccode differ in nothing but their name.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +41,9 @@ std::vector<FunctionRule> skill_functions(const SkillFunctionWording& wording);
 
 // The wording of skillscode and skilldesccode (itemscode words its stat function the same).
 const SkillFunctionWording& skill_store_wording();
+
+// The rules of skillscode and skilldesccode, which differ only in their name: calc references
+// are skill calc codes, the functions are the seven skill functions in the skill stores' wording.
+StoreRules skill_store_rules(std::string_view name);
 
 }  // namespace formula

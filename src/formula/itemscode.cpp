@@ -9,7 +9,6 @@ namespace {
 const StoreRules& rules() {
   static const StoreRules kRules = {
       .name = "itemscode",
-      .source = __FILE__,
       .calc_list = List::skillcalc,
       .calc_missing = "unknown skill calc",
       .functions = {plain_function(0, "min"), plain_function(1, "max"), plain_function(2, "rand"),

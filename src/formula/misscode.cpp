@@ -17,7 +17,6 @@ const StoreRules& rules() {
   };
   static const StoreRules kRules = {
       .name = "misscode",
-      .source = __FILE__,
       .calc_list = List::misscalc,
       .calc_missing = "unknown miss calc",
       .functions = skill_functions(kWording),

@@ -4,23 +4,9 @@
 
 namespace formula {
 
-namespace {
-
-const StoreRules& rules() {
-  static const StoreRules kRules = {
-      .name = "skillscode",
-      .source = __FILE__,
-      .calc_list = List::skillcalc,
-      .calc_missing = "unknown skill calc",
-      .functions = skill_functions(skill_store_wording()),
-  };
-  return kRules;
-}
-
-}  // namespace
-
 Store& skillscode_store() {
-  static Store store{rules(), {}};
+  static const StoreRules kRules = skill_store_rules("skillscode");
+  static Store store{kRules, {}};
   return store;
 }
 

@@ -3,18 +3,11 @@
 // overlays, element types, sounds and skills by their keys, writes out the 16 flag bits of the
 // word at 4 and rebuilds its seven formula columns from the misscode formulas.
 #include "driver/registry.h"
-#include "engine/global.h"
 #include "engine/module_kit.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"
 #include "tables/skill_columns.h"
 #include "tables/skill_layouts.h"
-
-namespace {
-
-constexpr int32_t kRecordSize = 420;
-
-}  // namespace
 
 const Layout& missiles_layout() {
   static const Layout columns = [] {
@@ -99,12 +92,9 @@ const Layout& missiles_layout() {
 const LookupColumns& missiles_lookups() {
   static const LookupColumns columns = [] {
     LookupColumns made(missiles_layout());
-    LookupColumns::Names sub_missiles = {"ExplosionMissile"};
-    for (const auto& family : {numbered("SubMissile", 1, 3), numbered("HitSubMissile", 1, 4),
-                               numbered("CltSubMissile", 1, 3), numbered("CltHitSubMissile", 1, 4)}) {
-      sub_missiles.insert(sub_missiles.end(), family.begin(), family.end());
-    }
-    made.codes(List::missiles, sub_missiles)
+    made.codes(List::missiles, joined({{"ExplosionMissile"}, numbered("SubMissile", 1, 3),
+                                       numbered("HitSubMissile", 1, 4), numbered("CltSubMissile", 1, 3),
+                                       numbered("CltHitSubMissile", 1, 4)}))
         .codes(List::overlay, {"ProgOverlay"})
         .codes(List::elemtypes, {"EType"})
         .codes(List::sounds, {"TravelSound", "HitSound", "ProgSound"})
@@ -119,50 +109,34 @@ const LookupColumns& missiles_lookups() {
 
 namespace {
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return missiles_lookups().resolve(record, header, cell);
-}
-
-TableCallbacks callbacks_for(int phase) {
-  TableCallbacks callbacks;
-  CodeList& list = code_list(List::missiles);
-  callbacks.accepted_columns = {"Missile", "EOL"};
-  callbacks.not_used_columns = {
-      "*srv calc 1 desc",        "*param1 desc",           "*param2 desc",           "*param3 desc",
-      "*param4 desc",            "*param5 desc",           "*client calc 1 desc",    "*client param1 desc",
-      "*client param2 desc",     "*client param3 desc",    "*client param4 desc",    "*client param5 desc",
-      "*server hit calc 1 desc", "*server hit param1 desc", "*server hit param2 desc", "*server hit param3 desc",
-      "*client hit calc1 desc",  "*client hit param1 desc", "*client hit param2 desc", "*client hit param3 desc",
-      "*damage calc 1",          "*damage param1 desc",    "*damage param2 desc",
-  };
-  if (phase == 1) {
-    callbacks.fill_unlisted_column = provider_key_column("Missile", "ml", &list, "EOL");
-    callbacks.on_record_count = list.allocator();
-    callbacks.release_list = [&list] { list.release(); };
-  } else {
-    callbacks.fill_unlisted_column = provider_key_column("Missile", "ml", nullptr, "EOL");
-    callbacks.override_column = resolve_column;
-    callbacks.format_custom = format_flags_only;
-  }
-  return callbacks;
-}
+const SkillTable kMissiles = {
+    .file = "missiles",
+    .record_size = 420,
+    .list = List::missiles,
+    .key_column = "Missile",
+    .key_prefix = "ml",
+    .eol_column = "EOL",
+    .layout = missiles_layout,
+    .lookups = missiles_lookups,
+    .not_used_columns = {
+        "*srv calc 1 desc",        "*param1 desc",           "*param2 desc",           "*param3 desc",
+        "*param4 desc",            "*param5 desc",           "*client calc 1 desc",    "*client param1 desc",
+        "*client param2 desc",     "*client param3 desc",    "*client param4 desc",    "*client param5 desc",
+        "*server hit calc 1 desc", "*server hit param1 desc", "*server hit param2 desc", "*server hit param3 desc",
+        "*client hit calc1 desc",  "*client hit param1 desc", "*client hit param2 desc", "*client hit param3 desc",
+        "*damage calc 1",          "*damage param1 desc",    "*damage param2 desc",
+    },
+};
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      code_list(List::missiles).reset_count();
-      const TableCallbacks callbacks = callbacks_for(1);
-      return convert_table(dirs, "missiles", kRecordSize, missiles_layout(), &callbacks);
-    }
+    case 1: return convert_collecting_keys(dirs, kMissiles);
     case 2:
       for (const char* dependency : {"missiles", "overlay", "elemtypes", "sounds", "skills"}) {
         run_dependency(dependency);
       }
       return load_formula_store(FormulaStore::misscode, dirs) == 1 ? 1 : 0;
-    case 5: {
-      const TableCallbacks callbacks = callbacks_for(5);
-      return convert_table(dirs, "missiles", kRecordSize, missiles_layout(), &callbacks);
-    }
+    case 5: return convert_resolving_references(dirs, kMissiles);
     default: return 1;
   }
 }

@@ -1,43 +1,60 @@
 #include "tables/skill_columns.h"
 
+#include "engine/global.h"
 
 void add_columns(Layout& layout, std::initializer_list<Column> columns) {
   for (const Column& column : columns) layout.add(column);
 }
 
-std::vector<std::string> numbered(std::string_view prefix, int first, int last, std::string_view suffix) {
-  std::vector<std::string> names;
-  for (int n = first; n <= last; ++n) {
-    std::string name(prefix);
-    name += std::to_string(n);
-    name += suffix;
-    names.push_back(std::move(name));
-  }
-  return names;
+LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts) {
+  LookupColumns::Names all;
+  for (const LookupColumns::Names& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
 }
 
-void add_numbered(Layout& layout, std::string_view prefix, int first, int last, uint32_t offset, uint32_t step,
-                  FieldType type, int32_t width, std::string_view suffix) {
-  for (const std::string& name : numbered(prefix, first, last, suffix)) {
-    layout.add(name, offset, type, width);
-    offset += step;
-  }
-}
+namespace {
 
-FillUnlisted provider_key_column(std::string_view key_header, std::string_view prefix, CodeList* collect,
-                                 std::string_view eol_header) {
-  return [key_header, prefix, collect, eol_header](const Record&, std::string_view header, uint32_t record_index,
-                                                   std::string_view, std::string& cell) {
-    if (header == key_header) {
-      cell = generated_key(prefix, record_index);
-      // append writes nothing into a list that was never allocated; its users then find no entry.
+// fill_unlisted_column: the key column and the end-of-line column; with collect given, each key
+// also becomes the list's next entry (append writes nothing into a list that was never
+// allocated; its users then find no entry). Every other column keeps the template's cell.
+FillUnlisted key_columns(const SkillTable& table, CodeList* collect) {
+  const FillUnlisted key = record_index_key(table.key_column, table.key_prefix, KeySource::always);
+  const FillUnlisted eol = table.eol_column.empty() ? FillUnlisted() : end_of_line_writer(table.eol_column);
+  return [key, eol, collect](const Record& record, std::string_view header, uint32_t record_index,
+                             std::string_view template_cell, std::string& cell) {
+    if (key(record, header, record_index, template_cell, cell)) {
       if (collect != nullptr) collect->append(cell);
       return true;
     }
-    if (!eol_header.empty() && header == eol_header) {
-      cell.assign(1, '0');  // (assigning the literal trips a false -Wrestrict in g++ 12)
-      return true;
-    }
-    return false;
+    return eol && eol(record, header, record_index, template_cell, cell);
   };
+}
+
+TableCallbacks callbacks_of(const SkillTable& table, CodeList* collect) {
+  TableCallbacks callbacks;
+  callbacks.fill_unlisted_column = key_columns(table, collect);
+  callbacks.accepted_columns = {table.key_column};
+  if (!table.eol_column.empty()) callbacks.accepted_columns.push_back(table.eol_column);
+  callbacks.not_used_columns = table.not_used_columns;
+  return callbacks;
+}
+
+}  // namespace
+
+int convert_collecting_keys(const RunDirs& dirs, const SkillTable& table) {
+  CodeList& list = code_list(table.list);
+  list.reset_count();
+  TableCallbacks callbacks = callbacks_of(table, &list);
+  callbacks.on_record_count = list.allocator();
+  callbacks.release_list = [&list] { list.release(); };
+  return convert_table(dirs, table.file, table.record_size, table.layout(), &callbacks);
+}
+
+int convert_resolving_references(const RunDirs& dirs, const SkillTable& table) {
+  TableCallbacks callbacks = callbacks_of(table, nullptr);
+  const LookupColumns& lookups = table.lookups();
+  callbacks.override_column = [&lookups](const Record& record, std::string_view header, std::string_view,
+                                         std::string& cell) { return lookups.resolve(record, header, cell); };
+  callbacks.format_custom = format_flags_only;  // a table without flag columns never calls it
+  return convert_table(dirs, table.file, table.record_size, table.layout(), &callbacks);
 }

@@ -1,35 +1,39 @@
-// Pieces the skill tables (skills, skilldesc, missiles, states) share: numbered column
-// families, the key column every one of them provides, and the columns whose stored numbers
-// are turned back into text (code-list entries, string keys, formulas, keywords).
+// Pieces the skill tables (skills, skilldesc, missiles, states) share. Each of them provides a
+// key list ("sk", "sd", "ml", "st" + record index) in its phase 1, when it converts with plain
+// numbers, and converts again in phase 5 with its index columns turned back into text
+// (code-list entries, string keys, formulas, keywords) and its flag columns written out.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "driver/registry.h"
 #include "engine/module_kit.h"
 #include "engine/table.h"
-#include "formula/formula_store.h"
-#include "lookups/lookup_columns.h"
 #include "lookups/code_list.h"
+#include "lookups/lookup_columns.h"
 
-// Adds plain columns in the order given.
+// Adds plain columns in the order given (a run of a layout table between its column families).
 void add_columns(Layout& layout, std::initializer_list<Column> columns);
 
-// The header names prefix + n + suffix for n from first to last, in order.
-std::vector<std::string> numbered(std::string_view prefix, int first, int last, std::string_view suffix = "");
+// The header lists one after the other (families and single columns of one kind of index column).
+LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts);
 
-// Adds the columns prefix + n + suffix (n from first to last), the first at offset and each
-// next one step bytes further.
-void add_numbered(Layout& layout, std::string_view prefix, int first, int last, uint32_t offset, uint32_t step,
-                  FieldType type, int32_t width, std::string_view suffix = "");
+// What sets one skill table apart.
+struct SkillTable {
+  std::string_view file;        // table name, also the file names
+  int32_t record_size;
+  List list;                    // the key list it provides
+  std::string_view key_column;  // the column without a field: key_prefix + record index
+  std::string_view key_prefix;
+  std::string_view eol_column;  // the end-of-line column, answered "0"; empty when there is none
+  const Layout& (*layout)();
+  const LookupColumns& (*lookups)();
+  NameList not_used_columns;
+};
 
-// fill_unlisted_column of a provider: the key column gets prefix + record index; in phase 1
-// (collect given) the key also becomes the list's next entry. The end-of-line column, when the
-// table has one, gets "0". Every other column keeps the template's cell.
-FillUnlisted provider_key_column(std::string_view key_header, std::string_view prefix, CodeList* collect,
-                                 std::string_view eol_header = {});
-
+// Phase 1: converts with plain numbers; every record's key becomes the list's next entry.
+int convert_collecting_keys(const RunDirs& dirs, const SkillTable& table);
+// Phase 5: converts with the index columns resolved and the flag columns written out.
+int convert_resolving_references(const RunDirs& dirs, const SkillTable& table);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/table.h"
-#include "tables/skill_columns.h"
+#include "lookups/lookup_columns.h"
 
 const Layout& states_layout();
 const LookupColumns& states_lookups();

@@ -4,7 +4,6 @@
 // "sd" + N. Its second conversion turns string indexes into string keys, shows element types
 // and missiles by their keys and rebuilds its 42 formula columns from the skilldesccode formulas.
 #include "driver/registry.h"
-#include "engine/global.h"
 #include "engine/module_kit.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"
@@ -13,14 +12,12 @@
 
 namespace {
 
-constexpr int32_t kRecordSize = 288;
-
 // The description lines come in three groups (desc, dsc2, dsc3) of 6, 4 and 7 lines; every line
 // has a line kind, two texts (a and b) and two formulas (a and b), each kind of field stored as
 // one run of all 17 lines.
 struct LineGroup {
   std::string_view prefix;  // "desc", "dsc2", "dsc3"
-  int lines;
+  uint32_t lines;
   uint32_t line_offset;  // uint8 per line
   uint32_t texta_offset;  // uint16 per line
   uint32_t textb_offset;
@@ -98,39 +95,25 @@ const LookupColumns& skilldesc_lookups() {
 
 namespace {
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return skilldesc_lookups().resolve(record, header, cell);
-}
-
-TableCallbacks callbacks_for(int phase) {
-  TableCallbacks callbacks;
-  CodeList& list = code_list(List::skilldesc);
-  callbacks.accepted_columns = {"skilldesc", "eol"};
-  if (phase == 1) {
-    callbacks.fill_unlisted_column = provider_key_column("skilldesc", "sd", &list, "eol");
-    callbacks.on_record_count = list.allocator();
-    callbacks.release_list = [&list] { list.release(); };
-  } else {
-    callbacks.fill_unlisted_column = provider_key_column("skilldesc", "sd", nullptr, "eol");
-    callbacks.override_column = resolve_column;
-  }
-  return callbacks;
-}
+const SkillTable kSkilldesc = {
+    .file = "skilldesc",
+    .record_size = 288,
+    .list = List::skilldesc,
+    .key_column = "skilldesc",
+    .key_prefix = "sd",
+    .eol_column = "eol",
+    .layout = skilldesc_layout,
+    .lookups = skilldesc_lookups,
+    .not_used_columns = {},
+};
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      code_list(List::skilldesc).reset_count();
-      const TableCallbacks callbacks = callbacks_for(1);
-      return convert_table(dirs, "skilldesc", kRecordSize, skilldesc_layout(), &callbacks);
-    }
+    case 1: return convert_collecting_keys(dirs, kSkilldesc);
     case 2:
       for (const char* dependency : {"string", "itemtypes", "elemtypes", "missiles"}) run_dependency(dependency);
       return load_formula_store(FormulaStore::skilldesccode, dirs) == 1 ? 1 : 0;
-    case 5: {
-      const TableCallbacks callbacks = callbacks_for(5);
-      return convert_table(dirs, "skilldesc", kRecordSize, skilldesc_layout(), &callbacks);
-    }
+    case 5: return convert_resolving_references(dirs, kSkilldesc);
     default: return 1;
   }
 }

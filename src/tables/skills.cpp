@@ -4,21 +4,12 @@
 // pet types, skills, sounds, descriptions, element types), spells out the range keyword, writes
 // out 39 flag bits of two words and rebuilds its formula columns from the skillscode formulas.
 #include "driver/registry.h"
-#include "engine/global.h"
 #include "engine/module_kit.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"
+#include "lookups/key_table.h"
 #include "tables/skill_columns.h"
 #include "tables/skill_layouts.h"
-
-namespace {
-
-constexpr int32_t kRecordSize = 572;
-// A mode entry holds the mode's name in bytes 0-31 and its code in bytes 32-51.
-constexpr size_t kModeCodeFrom = 32;
-constexpr size_t kModeCodeWidth = 20;
-
-}  // namespace
 
 const Layout& skills_layout() {
   static const Layout columns = [] {
@@ -133,27 +124,16 @@ const Layout& skills_layout() {
     add_numbered(made, "EMaxLev", 1, 5, 508, 4, FT_UINT32, 4);
     add_columns(made, {{"EDmgSymPerCalc", 528, FT_UINT32, 4}, {"ELen", 532, FT_UINT32, 4}});
     add_numbered(made, "ELevLen", 1, 3, 536, 4, FT_UINT32, 4);
+    add_columns(made, {{"ELenSymPerCalc", 548, FT_UINT32, 4}, {"restrict", 552, FT_UINT16, 2}});
+    add_numbered(made, "State", 1, 3, 554, 2, FT_UINT16, 2);
     add_columns(made, {
-                          {"ELenSymPerCalc", 548, FT_UINT32, 4}, {"restrict", 552, FT_UINT16, 2},
-                          {"State1", 554, FT_UINT16, 2},         {"State2", 556, FT_UINT16, 2},
-                          {"State3", 558, FT_UINT16, 2},         {"aitype", 560, FT_UINT16, 2},
-                          {"aibonus", 562, FT_INT16, 2},         {"cost mult", 564, FT_UINT32, 4},
-                          {"cost add", 568, FT_UINT32, 4},
+                          {"aitype", 560, FT_UINT16, 2},      {"aibonus", 562, FT_INT16, 2},
+                          {"cost mult", 564, FT_UINT32, 4},   {"cost add", 568, FT_UINT32, 4},
                       });
     return made;
   }();
   return columns;
 }
-
-namespace {
-
-LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts) {
-  LookupColumns::Names all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-}  // namespace
 
 const LookupColumns& skills_lookups() {
   static const LookupColumns columns = [] {
@@ -168,8 +148,8 @@ const LookupColumns& skills_lookups() {
         .codes(List::overlay, {"srvoverlay", "sumoverlay", "castoverlay", "tgtoverlay", "prgoverlay", "cltoverlaya",
                                "cltoverlayb", "ItemCastOverlay"})
         .codes(List::itemstatcost, joined({numbered("aurastat", 1, 6), numbered("passivestat", 1, 5)}))
-        .codes(List::states, {"aurastate", "auratargetstate", "passivestate", "State1", "State2", "State3"})
-        .codes(List::events, {"auraevent1", "auraevent2", "auraevent3", "auratgtevent", "passiveevent"})
+        .codes(List::states, joined({{"aurastate", "auratargetstate", "passivestate"}, numbered("State", 1, 3)}))
+        .codes(List::events, joined({numbered("auraevent", 1, 3), {"auratgtevent", "passiveevent"}}))
         .codes(List::monstats, {"summon"})
         .codes(List::pettype, {"pettype"})
         .codes(List::skills, joined({numbered("sumskill", 1, 5), numbered("reqskill", 1, 3)}))
@@ -190,39 +170,26 @@ const LookupColumns& skills_lookups() {
 
 namespace {
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return skills_lookups().resolve(record, header, cell);
-}
-
-TableCallbacks callbacks_for(int phase) {
-  TableCallbacks callbacks;
-  CodeList& list = code_list(List::skills);
-  callbacks.accepted_columns = {"skill"};
-  callbacks.not_used_columns = {
-      "checkfunc",     "nocostinstate", "*cltcalc1 desc", "*cltcalc2 desc", "*cltcalc3 desc",
-      "*calc1 desc",   "*calc2 desc",   "*calc3 desc",    "*calc4 desc",
-      "*Param1 Description", "*Param2 Description", "*Param3 Description", "*Param4 Description",
-      "*Param5 Description", "*Param6 Description", "*Param7 Description", "*Param8 Description",
-  };
-  if (phase == 1) {
-    callbacks.fill_unlisted_column = provider_key_column("skill", "sk", &list);
-    callbacks.on_record_count = list.allocator();
-    callbacks.release_list = [&list] { list.release(); };
-  } else {
-    callbacks.fill_unlisted_column = provider_key_column("skill", "sk", nullptr);
-    callbacks.override_column = resolve_column;
-    callbacks.format_custom = format_flags_only;
-  }
-  return callbacks;
-}
+const SkillTable kSkills = {
+    .file = "skills",
+    .record_size = 572,
+    .list = List::skills,
+    .key_column = "skill",
+    .key_prefix = "sk",
+    .eol_column = {},
+    .layout = skills_layout,
+    .lookups = skills_lookups,
+    .not_used_columns = {
+        "checkfunc",     "nocostinstate", "*cltcalc1 desc", "*cltcalc2 desc", "*cltcalc3 desc",
+        "*calc1 desc",   "*calc2 desc",   "*calc3 desc",    "*calc4 desc",
+        "*Param1 Description", "*Param2 Description", "*Param3 Description", "*Param4 Description",
+        "*Param5 Description", "*Param6 Description", "*Param7 Description", "*Param8 Description",
+    },
+};
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      code_list(List::skills).reset_count();
-      const TableCallbacks callbacks = callbacks_for(1);
-      return convert_table(dirs, "skills", kRecordSize, skills_layout(), &callbacks);
-    }
+    case 1: return convert_collecting_keys(dirs, kSkills);
     case 2:
       for (const char* dependency : {"playerclass", "skilldesc", "plrmode", "monmode", "itemtypes", "missiles",
                                      "overlay", "itemstatcost", "states", "events", "monstats", "pettype", "skills",
@@ -230,10 +197,7 @@ int handle(const RunDirs& dirs, int phase) {
         run_dependency(dependency);
       }
       return load_formula_store(FormulaStore::skillscode, dirs) == 1 ? 1 : 0;
-    case 5: {
-      const TableCallbacks callbacks = callbacks_for(5);
-      return convert_table(dirs, "skills", kRecordSize, skills_layout(), &callbacks);
-    }
+    case 5: return convert_resolving_references(dirs, kSkills);
     default: return 1;
   }
 }

@@ -3,25 +3,17 @@
 // overlays, stats, sounds, item types, events, skills, missiles and colours by their keys and
 // writes out the 40 flag bits, five bytes of eight flags each.
 #include "driver/registry.h"
-#include "engine/global.h"
 #include "engine/module_kit.h"
 #include "lookups/code_list.h"
 #include "tables/skill_columns.h"
 #include "tables/skill_layouts.h"
 
-namespace {
-
-constexpr int32_t kRecordSize = 60;
-
-}  // namespace
-
 const Layout& states_layout() {
   static const Layout columns = [] {
-    Layout made = {
-        {"id", 0, FT_UINT16, 2},           {"overlay1", 2, FT_UINT16, 2},     {"overlay2", 4, FT_UINT16, 2},
-        {"overlay3", 6, FT_UINT16, 2},     {"overlay4", 8, FT_UINT16, 2},     {"castoverlay", 10, FT_UINT16, 2},
-        {"removerlay", 12, FT_UINT16, 2},  {"pgsvoverlay", 14, FT_UINT16, 2},
-    };
+    Layout made = {{"id", 0, FT_UINT16, 2}};
+    add_numbered(made, "overlay", 1, 4, 2, 2, FT_UINT16, 2);
+    add_columns(made, {{"castoverlay", 10, FT_UINT16, 2}, {"removerlay", 12, FT_UINT16, 2},
+                       {"pgsvoverlay", 14, FT_UINT16, 2}});
     // Flags: (name, byte, bit), bit 7 being the most significant bit of its byte.
     add_flag_columns(made,
                      {
@@ -63,8 +55,7 @@ const Layout& states_layout() {
 const LookupColumns& states_lookups() {
   static const LookupColumns columns = [] {
     LookupColumns made(states_layout());
-    made.codes(List::overlay,
-               {"overlay1", "overlay2", "overlay3", "overlay4", "castoverlay", "removerlay", "pgsvoverlay"})
+    made.codes(List::overlay, joined({numbered("overlay", 1, 4), {"castoverlay", "removerlay", "pgsvoverlay"}}))
         .codes(List::itemstatcost, {"stat"})
         .codes(List::sounds, {"onsound", "offsound"})
         .codes(List::itemtypes, {"itemtype"})
@@ -79,44 +70,28 @@ const LookupColumns& states_lookups() {
 
 namespace {
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return states_lookups().resolve(record, header, cell);
-}
-
-TableCallbacks callbacks_for(int phase) {
-  TableCallbacks callbacks;
-  CodeList& list = code_list(List::states);
-  callbacks.accepted_columns = {"state", "eol"};
-  callbacks.not_used_columns = {"immed"};
-  if (phase == 1) {
-    callbacks.fill_unlisted_column = provider_key_column("state", "st", &list, "eol");
-    callbacks.on_record_count = list.allocator();
-    callbacks.release_list = [&list] { list.release(); };
-  } else {
-    callbacks.fill_unlisted_column = provider_key_column("state", "st", nullptr, "eol");
-    callbacks.override_column = resolve_column;
-    callbacks.format_custom = format_flags_only;
-  }
-  return callbacks;
-}
+const SkillTable kStates = {
+    .file = "states",
+    .record_size = 60,
+    .list = List::states,
+    .key_column = "state",
+    .key_prefix = "st",
+    .eol_column = "eol",
+    .layout = states_layout,
+    .lookups = states_lookups,
+    .not_used_columns = {"immed"},
+};
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      code_list(List::states).reset_count();
-      const TableCallbacks callbacks = callbacks_for(1);
-      return convert_table(dirs, "states", kRecordSize, states_layout(), &callbacks);
-    }
+    case 1: return convert_collecting_keys(dirs, kStates);
     case 2:
       for (const char* dependency :
            {"overlay", "itemstatcost", "sounds", "itemtypes", "events", "skills", "missiles", "colors"}) {
         run_dependency(dependency);
       }
       return 1;
-    case 5: {
-      const TableCallbacks callbacks = callbacks_for(5);
-      return convert_table(dirs, "states", kRecordSize, states_layout(), &callbacks);
-    }
+    case 5: return convert_resolving_references(dirs, kStates);
     default: return 1;
   }
 }

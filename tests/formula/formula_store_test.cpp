@@ -12,6 +12,7 @@
 #include "driver/registry.h"
 #include "lookups/code_list.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 
 using fixture::RunTree;
 namespace fs = std::filesystem;
@@ -24,18 +25,26 @@ std::string bytes(std::initializer_list<int> values) {
   return text;
 }
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+using fixture::contains;
+using fixture::fill_list;
+
+// An error report raised by the formula engine (its own source location) whose message names
+// the store's file and starts with the given text.
+bool reports_error(const std::string& log, std::string_view store, std::string_view message) {
+  constexpr std::string_view kLocation = "[error]: src/formula/formula.cpp-";
+  const std::string named = "\r\n\t" + std::string(store) + ".bin: " + std::string(message);
+  for (size_t at = log.find(kLocation); at != std::string::npos; at = log.find(kLocation, at + 1)) {
+    size_t end = at + kLocation.size();
+    while (end < log.size() && log[end] >= '0' && log[end] <= '9') ++end;
+    if (end > at + kLocation.size() && log.compare(end, named.size(), named) == 0) return true;
+  }
+  return false;
+}
 
 size_t occurrences(const std::string& text, std::string_view part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
-}
-
-void fill_list(List list, const std::vector<std::string>& entries) {
-  CodeList& codes = code_list(list);
-  codes.allocate(static_cast<uint32_t>(entries.size()));
-  for (const std::string& entry : entries) codes.append(entry);
 }
 
 struct StoreName {
@@ -57,18 +66,12 @@ struct Loaded {
 class FormulaStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_code_lists();
-    reset_formula_stores();
-    fill_registry();
+    fixture::reset_program_state();
     // The lists are filled by the tests themselves: the providers count as run already.
     for (const char* dependency : kDependencies) set_phase_reached(module_index(dependency), 1);
     fs::create_directory(tree.output_dir);
   }
-  void TearDown() override {
-    reset_code_lists();
-    reset_formula_stores();
-    fill_registry();
-  }
+  void TearDown() override { fixture::reset_program_state(); }
 
   Loaded load(FormulaStore store, const char* name, const std::string& file) {
     tree.add_bin(name, file);
@@ -188,8 +191,7 @@ TEST_F(FormulaStoreTest, ItemscodeStatArguments) {
     if (*c.message == '\0') {
       EXPECT_FALSE(contains(loaded.log, "[error]")) << loaded.log;
     } else {
-      EXPECT_TRUE(contains(loaded.log, std::string("[error]: src/formula/itemscode.cpp-")));
-      EXPECT_TRUE(contains(loaded.log, c.message)) << c.text << "\n" << loaded.log;
+      EXPECT_TRUE(reports_error(loaded.log, "itemscode", c.message)) << c.text << "\n" << loaded.log;
     }
   }
 }
@@ -365,16 +367,14 @@ TEST_F(FormulaStoreTest, CalcReferenceOutsideTheListFailsTheLoad) {
 
   const Loaded operand = load(FormulaStore::misscode, "misscode", bytes({4, 0, 7, 1, 0x10, 0}));
   EXPECT_EQ(operand.result, 0);
-  EXPECT_TRUE(contains(operand.log, "[error]: src/formula/misscode.cpp-"));
-  EXPECT_TRUE(contains(operand.log, "unknown miss calc\r\n"));
+  EXPECT_TRUE(reports_error(operand.log, "misscode", "unknown miss calc\r\n")) << operand.log;
   EXPECT_TRUE(contains(operand.log, "operater + fail\r\n"));
   EXPECT_TRUE(contains(operand.log, "proc operater 10 fail\r\n"));
 
   const Loaded second = load(FormulaStore::skillscode, "skillscode", bytes({7, 1, 4, 3, 0x11, 0}));
   EXPECT_TRUE(contains(second.log, "operater - fail 2\r\n"));
   const Loaded third = load(FormulaStore::skilldesccode, "skilldesccode", bytes({7, 1, 7, 2, 4, 3, 0x16, 0}));
-  EXPECT_TRUE(contains(third.log, "operater : fail 3\r\n"));
-  EXPECT_TRUE(contains(third.log, "[error]: src/formula/skilldesccode.cpp-"));
+  EXPECT_TRUE(reports_error(third.log, "skilldesccode", "operater : fail 3\r\n")) << third.log;
 }
 
 TEST_F(FormulaStoreTest, FailedCallArgumentFailsTheLoad) {
@@ -444,8 +444,7 @@ TEST_F(FormulaStoreTest, SkillStoreFunctionsPerStore) {
       if (message.empty()) {
         EXPECT_FALSE(contains(loaded.log, "[error]")) << s.name << " " << text << "\n" << loaded.log;
       } else {
-        EXPECT_TRUE(contains(loaded.log, message)) << s.name << " " << text << "\n" << loaded.log;
-        EXPECT_TRUE(contains(loaded.log, std::string("[error]: src/formula/") + s.name + ".cpp-")) << loaded.log;
+        EXPECT_TRUE(reports_error(loaded.log, s.name, message)) << s.name << " " << text << "\n" << loaded.log;
       }
     }
   }
@@ -475,8 +474,9 @@ TEST_F(FormulaStoreTest, MissingFileFailsTheLoad) {
   const Loaded loaded = load_again(FormulaStore::misscode, "misscode");
   EXPECT_EQ(loaded.result, 0);
   EXPECT_TRUE(contains(loaded.log, "start parsing misscode.bin\r\n"));
-  EXPECT_TRUE(contains(loaded.log, "failed to read bin\r\n"));
-  EXPECT_TRUE(contains(loaded.log, "parsing misscode.bin failed!\r\n"));
+  EXPECT_TRUE(reports_error(loaded.log, "misscode", "failed to read bin\r\n")) << loaded.log;
+  // The closing report names the file in its message.
+  EXPECT_TRUE(contains(loaded.log, "\r\n\tparsing misscode.bin failed!\r\n")) << loaded.log;
 }
 
 // The offset index answers exactly what walking the formulas and adding up their code lengths

@@ -2,14 +2,18 @@
 
 #include "lookups/code_list.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/skill_layouts.h"
 #include "tables/skill_support.h"
 
 using fixture::Bin;
+using fixture::contains;
+using fixture::fill_list;
+using fixture::InProcessRun;
 using fixture::RunTree;
+using skill_tests::add_blank_table;
 using skill_tests::blank_table;
 using skill_tests::cell;
-using skill_tests::InProcessRun;
 
 namespace {
 
@@ -35,32 +39,18 @@ std::vector<std::string> missiles_header() {
 TEST(MissilesLayout, DescriptorCountsAndOffsets) {
   const Layout& layout = missiles_layout();
   EXPECT_EQ(layout.size(), 146U);
-  size_t flags = 0;
-  for (const ColumnDescriptor& column : layout.descriptors()) flags += column.bit >= 0 ? 1 : 0;
-  EXPECT_EQ(flags, 16U);
-  struct Expected {
-    std::string_view header;
-    uint32_t offset;
-    FieldType type;
-    int32_t width;
-  };
-  for (const Expected& e : {
-           Expected{"LastCollide", 4, FT_CUSTOM, 2},     Expected{"ExplosionMissile", 22, FT_UINT16, 2},
-           Expected{"SubMissile3", 28, FT_UINT16, 2},    Expected{"CltSubMissile1", 30, FT_UINT16, 2},
-           Expected{"HitSubMissile1", 36, FT_UINT16, 2}, Expected{"CltHitSubMissile4", 50, FT_UINT16, 2},
-           Expected{"Param5", 72, FT_INT32, 4},          Expected{"dParam2", 124, FT_INT32, 4},
-           Expected{"SrvCalc1", 128, FT_UINT32, 4},      Expected{"Accel", 158, FT_INT16, 2},
-           Expected{"MaxLevDam5", 220, FT_UINT32, 4},    Expected{"EDmgSymPerCalc", 280, FT_UINT32, 4},
-           Expected{"ELevLen3", 296, FT_UINT32, 4},      Expected{"CelFile", 312, FT_STRING, 64},
-           Expected{"DamageRate", 412, FT_UINT16, 4},    Expected{"AnimSpeed", 417, FT_UINT8, 1},
-           Expected{"LocalBlood", 418, FT_UINT8, 1},
-       }) {
-    const ColumnDescriptor* column = layout.find(normalize_column_name(e.header));
-    ASSERT_NE(column, nullptr) << e.header;
-    EXPECT_EQ(column->offset, e.offset) << e.header;
-    EXPECT_EQ(column->type, e.type) << e.header;
-    EXPECT_EQ(column->width, e.width) << e.header;
-  }
+  EXPECT_EQ(skill_tests::flag_column_count(layout), 16U);
+  skill_tests::expect_columns(layout, {
+      {"LastCollide", 4, FT_CUSTOM, 2},     {"ExplosionMissile", 22, FT_UINT16, 2},
+      {"SubMissile3", 28, FT_UINT16, 2},    {"CltSubMissile1", 30, FT_UINT16, 2},
+      {"HitSubMissile1", 36, FT_UINT16, 2}, {"CltHitSubMissile4", 50, FT_UINT16, 2},
+      {"Param5", 72, FT_INT32, 4},          {"dParam2", 124, FT_INT32, 4},
+      {"SrvCalc1", 128, FT_UINT32, 4},      {"Accel", 158, FT_INT16, 2},
+      {"MaxLevDam5", 220, FT_UINT32, 4},    {"EDmgSymPerCalc", 280, FT_UINT32, 4},
+      {"ELevLen3", 296, FT_UINT32, 4},      {"CelFile", 312, FT_STRING, 64},
+      {"DamageRate", 412, FT_UINT16, 4},    {"AnimSpeed", 417, FT_UINT8, 1},
+      {"LocalBlood", 418, FT_UINT8, 1},
+  });
   EXPECT_EQ(layout.find("MissileSkill")->bit, 15);
   EXPECT_EQ(layout.find("ApplyMastery")->bit, 8);
   EXPECT_TRUE(missiles_lookups().missing().empty());
@@ -69,8 +59,7 @@ TEST(MissilesLayout, DescriptorCountsAndOffsets) {
 
 TEST(MissilesConversion, FlagsKeysAndLookupsOfBothPhases) {
   RunTree tree;
-  tree.add_template("skills", blank_table({"skill"}, 2));
-  tree.add_bin("skills", Bin(572).record().record().bytes());
+  add_blank_table(tree, "skills", {"skill"}, 2);
   tree.add_template("missiles", blank_table(missiles_header(), 3));
   Bin bin(420);
   bin.record().u16(4, 0x8001).u16(24, 0).u16(50, 7).u16(22, 8).u16(404, 1).u8(301, 0xFF).u32(412, 0x00050003);
@@ -117,8 +106,8 @@ TEST(MissilesConversion, FlagsKeysAndLookupsOfBothPhases) {
   }
   EXPECT_EQ(code_list(List::missiles).count(), 8U);
   const std::string log = run.log();
-  EXPECT_TRUE(skill_tests::contains(log, "Not Used Field: *param1 desc\r\n"));
-  EXPECT_FALSE(skill_tests::contains(log, "Unknown Field"));
+  EXPECT_TRUE(contains(log, "Not Used Field: *param1 desc\r\n"));
+  EXPECT_FALSE(contains(log, "Unknown Field"));
 }
 
 TEST(MissilesConversion, ListsOfOtherTables) {
@@ -129,21 +118,12 @@ TEST(MissilesConversion, ListsOfOtherTables) {
   tree.add_bin("missiles", Bin(420).record().u16(54, 1).u32(228, 1).u16(18, 0).u16(20, 1).u16(52, 2)
                                .record().u16(54, 2).u32(228, 0x10001).bytes());
   InProcessRun run(tree);
-  skill_tests::fill_list_by_hand(List::overlay, {"ov0", "trail"});
-  skill_tests::fill_list_by_hand(List::elemtypes, {"fire", "ltng"});
-  skill_tests::fill_list_by_hand(List::sounds, {"arrowtravel", "arrowhit"});
+  fill_list(List::overlay, {"ov0", "trail"});
+  fill_list(List::elemtypes, {"fire", "ltng"});
+  fill_list(List::sounds, {"arrowtravel", "arrowhit"});
   ASSERT_EQ(run.phase("missiles", 5), 1);
   EXPECT_EQ(tree.output("missiles"),
             fixture::table({{"Missile", "ProgOverlay", "EType", "TravelSound", "HitSound", "ProgSound"},
                             {"ml0", "trail", "ltng", "arrowtravel", "arrowhit", ""},
                             {"ml1", "", "", "arrowtravel", "arrowtravel", "arrowtravel"}}));
-}
-
-TEST(MissilesConversion, PhaseTwoFailsWithoutItsFormulas) {
-  RunTree tree;
-  tree.add_template("missiles", blank_table({"Missile"}, 1));
-  tree.add_bin("missiles", Bin(420).record().bytes());
-  InProcessRun run(tree);
-  ASSERT_EQ(run.phase("missiles", 1), 1);
-  EXPECT_EQ(run.phase("missiles", 2), 0);  // no misscode.bin
 }

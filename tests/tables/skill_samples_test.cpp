@@ -5,6 +5,7 @@
 #include <set>
 
 #include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/skill_layouts.h"
 #include "tables/skill_support.h"
 
@@ -39,7 +40,7 @@ TEST(SkillTablesSamples, BundledSetConverts) {
         fixture::run_program(out.path(), {"-template", (kExamples / "template").string(), "-bin",
                                           (kExamples / "bin").string(), "-output", (out / "out").string(), "-file",
                                           module});
-    EXPECT_FALSE(skill_tests::contains(result.console, "Unknown Field")) << module;
+    EXPECT_FALSE(fixture::contains(result.console, "Unknown Field")) << module;
     const std::string table = fixture::read_file(out / "out" / (std::string(module) + ".txt"));
     EXPECT_EQ(skill_tests::row_cells(table, 4).size(), skill_tests::row_cells(table, 0).size()) << module;  // 4 records
   }

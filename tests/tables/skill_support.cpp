@@ -1,45 +1,29 @@
 #include "tables/skill_support.h"
 
-#include "driver/log.h"
-#include "driver/registry.h"
-#include "lookups/code_list.h"
+#include <gtest/gtest.h>
 
 namespace skill_tests {
-
-InProcessRun::InProcessRun(const fixture::RunTree& tree) : tree_(tree) {
-  fixture::fs::create_directories(tree.output_dir);
-  fixture::reset_program_state();
-  set_run_dirs({tree.template_dir.string(), tree.bin_dir.string(), tree.output_dir.string()});
-  log_open((tree.root / "log.txt").string());
-}
-
-InProcessRun::~InProcessRun() {
-  log_close();
-  fixture::reset_program_state();
-}
-
-int InProcessRun::phase(std::string_view module, int phase) {
-  const int index = module_index(module);
-  set_phase_reached(index, phase);
-  return call_module_phase(index, phase);
-}
-
-std::string InProcessRun::log() const {
-  log_close();
-  return fixture::read_file(tree_.root / "log.txt");
-}
-
-void fill_list_by_hand(List list, const std::vector<std::string>& entries) {
-  CodeList& codes = code_list(list);
-  codes.allocate(static_cast<uint32_t>(entries.size()));
-  codes.reset_count();
-  for (const std::string& entry : entries) codes.append(entry);
-}
 
 std::string blank_table(const std::vector<std::string>& header, size_t rows) {
   std::vector<std::vector<std::string>> all = {header};
   for (size_t r = 0; r < rows; ++r) all.emplace_back(header.size());
   return fixture::table(all);
+}
+
+void add_blank_table(const fixture::RunTree& tree, std::string_view name, const std::vector<std::string>& header,
+                     uint32_t rows) {
+  struct Size {
+    std::string_view name;
+    uint32_t record_size;
+  };
+  constexpr Size kSizes[] = {{"skills", 572}, {"skilldesc", 288}, {"missiles", 420}, {"states", 60}};
+  uint32_t record_size = 0;
+  for (const Size& size : kSizes) record_size = size.name == name ? size.record_size : record_size;
+  ASSERT_NE(record_size, 0U) << name << " is no skill table";
+  fixture::Bin bin(record_size);
+  for (uint32_t r = 0; r < rows; ++r) bin.record();
+  tree.add_template(name, blank_table(header, rows));
+  tree.add_bin(name, bin.bytes());
 }
 
 std::vector<std::string> row_cells(const std::string& text, size_t r) {
@@ -72,6 +56,20 @@ std::string cell(const std::string& text, size_t r, std::string_view header) {
   return "<none>";
 }
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+void expect_columns(const Layout& layout, std::initializer_list<ExpectedColumn> expected) {
+  for (const ExpectedColumn& e : expected) {
+    const ColumnDescriptor* column = layout.find(normalize_column_name(e.header));
+    ASSERT_NE(column, nullptr) << e.header;
+    EXPECT_EQ(column->offset, e.offset) << e.header;
+    EXPECT_EQ(column->type, e.type) << e.header;
+    EXPECT_EQ(column->width, e.width) << e.header;
+  }
+}
+
+size_t flag_column_count(const Layout& layout) {
+  size_t flags = 0;
+  for (const ColumnDescriptor& column : layout.descriptors()) flags += column.bit >= 0 ? 1 : 0;
+  return flags;
+}
 
 }  // namespace skill_tests

@@ -2,41 +2,30 @@
 
 #include "lookups/code_list.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/skill_layouts.h"
 #include "tables/skill_support.h"
 
 using fixture::Bin;
+using fixture::contains;
+using fixture::fill_list;
+using fixture::InProcessRun;
 using fixture::RunTree;
 using skill_tests::blank_table;
-using skill_tests::cell;
-using skill_tests::InProcessRun;
 
 TEST(SkilldescLayout, DescriptorCountsAndOffsets) {
   const Layout& layout = skilldesc_layout();
   EXPECT_EQ(layout.size(), 112U);
-  struct Expected {
-    std::string_view header;
-    uint32_t offset;
-    FieldType type;
-  };
-  for (const Expected& e : {
-           Expected{"SkillPage", 2, FT_UINT8},     Expected{"str mana", 16, FT_UINT16},
-           Expected{"descatt", 20, FT_UINT16},     Expected{"ddam calc2", 28, FT_UINT32},
-           Expected{"p3dmelem", 34, FT_UINT8},     Expected{"p1dmmin", 36, FT_UINT32},
-           Expected{"p3dmmax", 56, FT_UINT32},     Expected{"descmissile3", 64, FT_UINT16},
-           Expected{"descline6", 71, FT_UINT8},    Expected{"dsc2line1", 72, FT_UINT8},
-           Expected{"dsc3line7", 82, FT_UINT8},    Expected{"desctexta1", 84, FT_UINT16},
-           Expected{"dsc2texta4", 102, FT_UINT16}, Expected{"dsc3texta7", 116, FT_UINT16},
-           Expected{"desctextb3", 122, FT_UINT16}, Expected{"dsc3textb7", 150, FT_UINT16},
-           Expected{"desccalca1", 152, FT_UINT32}, Expected{"dsc2calca4", 188, FT_UINT32},
-           Expected{"dsc3calca7", 216, FT_UINT32}, Expected{"desccalcb1", 220, FT_UINT32},
-           Expected{"dsc2calcb4", 256, FT_UINT32}, Expected{"dsc3calcb7", 284, FT_UINT32},
-       }) {
-    const ColumnDescriptor* column = layout.find(normalize_column_name(e.header));
-    ASSERT_NE(column, nullptr) << e.header;
-    EXPECT_EQ(column->offset, e.offset) << e.header;
-    EXPECT_EQ(column->type, e.type) << e.header;
-  }
+  skill_tests::expect_columns(layout, {
+      {"SkillPage", 2, FT_UINT8, 1},     {"str mana", 16, FT_UINT16, 2},    {"descatt", 20, FT_UINT16, 2},
+      {"ddam calc2", 28, FT_UINT32, 4},  {"p3dmelem", 34, FT_UINT8, 1},     {"p1dmmin", 36, FT_UINT32, 4},
+      {"p3dmmax", 56, FT_UINT32, 4},     {"descmissile3", 64, FT_UINT16, 2}, {"descline6", 71, FT_UINT8, 1},
+      {"dsc2line1", 72, FT_UINT8, 1},    {"dsc3line7", 82, FT_UINT8, 1},    {"desctexta1", 84, FT_UINT16, 2},
+      {"dsc2texta4", 102, FT_UINT16, 2}, {"dsc3texta7", 116, FT_UINT16, 2}, {"desctextb3", 122, FT_UINT16, 2},
+      {"dsc3textb7", 150, FT_UINT16, 2}, {"desccalca1", 152, FT_UINT32, 4}, {"dsc2calca4", 188, FT_UINT32, 4},
+      {"dsc3calca7", 216, FT_UINT32, 4}, {"desccalcb1", 220, FT_UINT32, 4}, {"dsc2calcb4", 256, FT_UINT32, 4},
+      {"dsc3calcb7", 284, FT_UINT32, 4},
+  });
   const LookupColumns& lookups = skilldesc_lookups();
   EXPECT_TRUE(lookups.missing().empty());
   EXPECT_EQ(lookups.formula_count(), 42U);
@@ -55,8 +44,7 @@ TEST(SkilldescConversion, KeysLookupsAndEmptyCells) {
   bin.record().u8(5, 3).u16(8, 0xFFFF).u8(32, 2).u16(62, 2);
   bin.record();
   tree.add_bin("skilldesc", bin.bytes());
-  tree.add_template("missiles", blank_table({"Missile"}, 2));
-  tree.add_bin("missiles", Bin(420).record().record().bytes());
+  skill_tests::add_blank_table(tree, "missiles", {"Missile"}, 2);
 
   InProcessRun run(tree);
   ASSERT_EQ(run.phase("skilldesc", 1), 1);
@@ -69,7 +57,7 @@ TEST(SkilldescConversion, KeysLookupsAndEmptyCells) {
   EXPECT_EQ(code_text(List::skilldesc, 2), "sd2");
 
   ASSERT_EQ(run.phase("missiles", 1), 1);
-  skill_tests::fill_list_by_hand(List::elemtypes, {"fire", "cold"});
+  fill_list(List::elemtypes, {"fire", "cold"});
   ASSERT_EQ(run.phase("skilldesc", 5), 1);
   // No string tables and no skilldesccode formulas are loaded here: string keys and formulas
   // resolve to empty cells, 0xFFFF and 0xFFFFFFFF included.
@@ -78,14 +66,5 @@ TEST(SkilldescConversion, KeysLookupsAndEmptyCells) {
                                                       {"sd1", "", "3", "", "", "", "", "", "", "", "", "0"},
                                                       {"sd2", "", "", "", "", "", "fire", "ml0", "", "", "", "0"}}));
   EXPECT_EQ(code_list(List::skilldesc).count(), 3U);
-  EXPECT_FALSE(skill_tests::contains(run.log(), "Unknown Field"));
-}
-
-TEST(SkilldescConversion, PhaseTwoFailsWithoutItsFormulas) {
-  RunTree tree;
-  tree.add_template("skilldesc", blank_table({"skilldesc"}, 1));
-  tree.add_bin("skilldesc", Bin(288).record().bytes());
-  InProcessRun run(tree);
-  ASSERT_EQ(run.phase("skilldesc", 1), 1);
-  EXPECT_EQ(run.phase("skilldesc", 2), 0);  // no skilldesccode.bin
+  EXPECT_FALSE(contains(run.log(), "Unknown Field"));
 }

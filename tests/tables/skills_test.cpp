@@ -4,14 +4,18 @@
 
 #include "lookups/code_list.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/skill_layouts.h"
 #include "tables/skill_support.h"
 
 using fixture::Bin;
+using fixture::contains;
+using fixture::fill_list;
+using fixture::InProcessRun;
 using fixture::RunTree;
+using skill_tests::add_blank_table;
 using skill_tests::blank_table;
 using skill_tests::cell;
-using skill_tests::InProcessRun;
 
 namespace {
 
@@ -30,36 +34,22 @@ const std::vector<std::string> kWord8Flags = {"warp",    "usemanaondo",       "s
 TEST(SkillsLayout, DescriptorCountsAndOffsets) {
   const Layout& layout = skills_layout();
   EXPECT_EQ(layout.size(), 238U);
-  size_t flags = 0;
-  for (const ColumnDescriptor& column : layout.descriptors()) flags += column.bit >= 0 ? 1 : 0;
-  EXPECT_EQ(flags, 39U);
-  struct Expected {
-    std::string_view header;
-    uint32_t offset;
-    FieldType type;
-    int32_t width;
-  };
-  for (const Expected& e : {
-           Expected{"decquant", 4, FT_CUSTOM, 4},       Expected{"TgtPlaceCheck", 8, FT_CUSTOM, 4},
-           Expected{"seqinput", 22, FT_UINT16, 2},      Expected{"etypeb2", 42, FT_UINT16, 2},
-           Expected{"prgcalc3", 64, FT_UINT32, 4},      Expected{"aurastat6", 94, FT_UINT16, 2},
-           Expected{"aurastatcalc6", 124, FT_UINT32, 4}, Expected{"passivestat5", 160, FT_UINT16, 2},
-           Expected{"passivecalc5", 180, FT_UINT32, 4}, Expected{"pettype", 190, FT_UINT8, 1},
-           Expected{"sumskill5", 204, FT_UINT16, 2},    Expected{"sumsk5calc", 224, FT_UINT32, 4},
-           Expected{"dosound a", 258, FT_UINT16, 2},    Expected{"cltcalc3", 284, FT_UINT32, 4},
-           Expected{"calc4", 324, FT_UINT32, 4},        Expected{"Param8", 356, FT_INT32, 4},
-           Expected{"reqskill3", 386, FT_UINT16, 2},    Expected{"lvlmana", 396, FT_INT16, 2},
-           Expected{"skilldesc", 404, FT_UINT16, 2},    Expected{"MaxLevDam5", 468, FT_UINT32, 4},
-           Expected{"EType", 476, FT_UINT16, 2},        Expected{"EMaxLev5", 524, FT_UINT32, 4},
-           Expected{"ELenSymPerCalc", 548, FT_UINT32, 4}, Expected{"aibonus", 562, FT_INT16, 2},
-           Expected{"cost add", 568, FT_UINT32, 4},
-       }) {
-    const ColumnDescriptor* column = layout.find(normalize_column_name(e.header));
-    ASSERT_NE(column, nullptr) << e.header;
-    EXPECT_EQ(column->offset, e.offset) << e.header;
-    EXPECT_EQ(column->type, e.type) << e.header;
-    EXPECT_EQ(column->width, e.width) << e.header;
-  }
+  EXPECT_EQ(skill_tests::flag_column_count(layout), 39U);
+  skill_tests::expect_columns(layout, {
+      {"decquant", 4, FT_CUSTOM, 4},        {"TgtPlaceCheck", 8, FT_CUSTOM, 4},
+      {"seqinput", 22, FT_UINT16, 2},       {"etypeb2", 42, FT_UINT16, 2},
+      {"prgcalc3", 64, FT_UINT32, 4},       {"aurastat6", 94, FT_UINT16, 2},
+      {"aurastatcalc6", 124, FT_UINT32, 4}, {"passivestat5", 160, FT_UINT16, 2},
+      {"passivecalc5", 180, FT_UINT32, 4},  {"pettype", 190, FT_UINT8, 1},
+      {"sumskill5", 204, FT_UINT16, 2},     {"sumsk5calc", 224, FT_UINT32, 4},
+      {"dosound a", 258, FT_UINT16, 2},     {"cltcalc3", 284, FT_UINT32, 4},
+      {"calc4", 324, FT_UINT32, 4},         {"Param8", 356, FT_INT32, 4},
+      {"reqskill3", 386, FT_UINT16, 2},     {"lvlmana", 396, FT_INT16, 2},
+      {"skilldesc", 404, FT_UINT16, 2},     {"MaxLevDam5", 468, FT_UINT32, 4},
+      {"EType", 476, FT_UINT16, 2},         {"EMaxLev5", 524, FT_UINT32, 4},
+      {"ELenSymPerCalc", 548, FT_UINT32, 4}, {"aibonus", 562, FT_INT16, 2},
+      {"cost add", 568, FT_UINT32, 4},
+  });
   // No column name repeats.
   std::set<std::string> names;
   for (const ColumnDescriptor& column : layout.descriptors()) names.insert(column.name);
@@ -119,18 +109,15 @@ TEST(SkillsConversion, FlagsRangeKeysAndSkills) {
   for (size_t r = 0; r < 4; ++r) EXPECT_EQ(cell(out, r, "skill"), "sk" + std::to_string(r));
   EXPECT_EQ(code_list(List::skills).count(), 4U);
   const std::string log = run.log();
-  EXPECT_TRUE(skill_tests::contains(log, "Not Used Field: checkfunc\r\n"));
-  EXPECT_FALSE(skill_tests::contains(log, "Unknown Field"));
+  EXPECT_TRUE(contains(log, "Not Used Field: checkfunc\r\n"));
+  EXPECT_FALSE(contains(log, "Unknown Field"));
 }
 
 TEST(SkillsConversion, MissilesStatesAndDescriptionsOfThisGroup) {
   RunTree tree;
-  tree.add_template("missiles", blank_table({"Missile"}, 3));
-  tree.add_bin("missiles", Bin(420).record().record().record().bytes());
-  tree.add_template("states", blank_table({"state"}, 2));
-  tree.add_bin("states", Bin(60).record().record().bytes());
-  tree.add_template("skilldesc", blank_table({"skilldesc"}, 2));
-  tree.add_bin("skilldesc", Bin(288).record().record().bytes());
+  add_blank_table(tree, "missiles", {"Missile"}, 3);
+  add_blank_table(tree, "states", {"state"}, 2);
+  add_blank_table(tree, "skilldesc", {"skilldesc"}, 2);
   const std::vector<std::string> header = {"skill",      "srvmissile", "cltmissiled", "aurastate", "State3",
                                            "passivestate", "skilldesc"};
   tree.add_template("skills", blank_table(header, 2));
@@ -158,27 +145,38 @@ TEST(SkillsConversion, ListsOfOtherTables) {
   bin.u16(84, 1).u16(160, 0).u16(136, 1).u16(188, 1).u8(190, 1).u16(260, 1).u16(290, 0).u16(476, 1);
   tree.add_bin("skills", bin.bytes());
   InProcessRun run(tree);
-  skill_tests::fill_list_by_hand(List::playerclass, {"ama", "sor"});
+  fill_list(List::playerclass, {"ama", "sor"});
   // Mode entries: the name in bytes 0-31, the code in bytes 32-51.
   for (List modes : {List::plrmode, List::monmode}) {
-    CodeList& list = code_list(modes);
-    list.allocate(5);
+    fixture::fill_numbered_list(modes, "mode name ", 5);
     for (uint32_t i = 0; i < 5; ++i) {
-      list.append("mode name " + std::to_string(i));
-      list.write_part(i, 32, 20, (modes == List::plrmode ? "P" : "M") + std::to_string(i));
+      code_list(modes).write_part(i, 32, 20, (modes == List::plrmode ? "P" : "M") + std::to_string(i));
     }
   }
-  skill_tests::fill_list_by_hand(List::itemtypes, {"weap", "staf"});
-  skill_tests::fill_list_by_hand(List::overlay, {"ov0", "holyglow"});
-  skill_tests::fill_list_by_hand(List::itemstatcost, {"strength", "energy"});
-  skill_tests::fill_list_by_hand(List::events, {"hitbymissile", "killed"});
-  skill_tests::fill_list_by_hand(List::monstats, {"ms0", "ms1"});
-  skill_tests::fill_list_by_hand(List::pettype, {"pt0", "golem"});
-  skill_tests::fill_list_by_hand(List::sounds, {"so0", "so1"});
-  skill_tests::fill_list_by_hand(List::elemtypes, {"fire", "cold"});
+  fill_list(List::itemtypes, {"weap", "staf"});
+  fill_list(List::overlay, {"ov0", "holyglow"});
+  fill_list(List::itemstatcost, {"strength", "energy"});
+  fill_list(List::events, {"hitbymissile", "killed"});
+  fill_list(List::monstats, {"ms0", "ms1"});
+  fill_list(List::pettype, {"pt0", "golem"});
+  fill_list(List::sounds, {"so0", "so1"});
+  fill_list(List::elemtypes, {"fire", "cold"});
   ASSERT_EQ(run.phase("skills", 5), 1);
   EXPECT_EQ(tree.output("skills"),
             fixture::table({header,
                             {"sk0", "sor", "P4", "", "M1", "M2", "staf", "weap", "holyglow", "ov0", "energy",
                              "strength", "killed", "ms1", "golem", "so1", "so0", "cold"}}));
+}
+
+// The tables with formula columns need their formula file in phase 2.
+TEST(SkillTablesPhaseTwo, FailsWithoutTheFormulaFile) {
+  const std::pair<std::string_view, std::string_view> tables[] = {
+      {"skills", "skill"}, {"skilldesc", "skilldesc"}, {"missiles", "Missile"}};
+  for (const auto& [name, key] : tables) {
+    RunTree tree;
+    add_blank_table(tree, name, {std::string(key)}, 1);
+    InProcessRun run(tree);
+    ASSERT_EQ(run.phase(name, 1), 1) << name;
+    EXPECT_EQ(run.phase(name, 2), 0) << name;  // no <store>.bin
+  }
 }

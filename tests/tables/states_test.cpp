@@ -2,14 +2,17 @@
 
 #include "lookups/code_list.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/skill_layouts.h"
 #include "tables/skill_support.h"
 
 using fixture::Bin;
+using fixture::contains;
+using fixture::fill_list;
+using fixture::InProcessRun;
 using fixture::RunTree;
 using skill_tests::blank_table;
 using skill_tests::cell;
-using skill_tests::InProcessRun;
 
 namespace {
 
@@ -40,26 +43,16 @@ void add_skills_and_missiles(const RunTree& tree, uint32_t skills, uint32_t miss
 TEST(StatesLayout, DescriptorCountsAndOffsets) {
   const Layout& layout = states_layout();
   EXPECT_EQ(layout.size(), 69U);
-  size_t flags = 0;
-  for (const ColumnDescriptor& column : layout.descriptors()) flags += column.bit >= 0 ? 1 : 0;
-  EXPECT_EQ(flags, 40U);
-  struct Expected {
-    std::string_view header;
-    uint32_t offset;
-    FieldType type;
-    int32_t bit;
-  };
-  for (const Expected& e : {Expected{"pgsvoverlay", 14, FT_UINT16, -1}, Expected{"damblue", 16, FT_CUSTOM, 7},
-                            Expected{"nosend", 16, FT_CUSTOM, 0}, Expected{"stambarblue", 19, FT_CUSTOM, 0},
-                            Expected{"notondead", 20, FT_CUSTOM, 7}, Expected{"stat", 24, FT_UINT16, -1},
-                            Expected{"light-r", 34, FT_UINT8, -1}, Expected{"itemtrans", 44, FT_UINT8, -1},
-                            Expected{"missile", 58, FT_UINT16, -1}}) {
-    const ColumnDescriptor* column = layout.find(normalize_column_name(e.header));
-    ASSERT_NE(column, nullptr) << e.header;
-    EXPECT_EQ(column->offset, e.offset) << e.header;
-    EXPECT_EQ(column->type, e.type) << e.header;
-    EXPECT_EQ(column->bit, e.bit) << e.header;
-  }
+  EXPECT_EQ(skill_tests::flag_column_count(layout), 40U);
+  skill_tests::expect_columns(layout, {
+      {"pgsvoverlay", 14, FT_UINT16, 2}, {"damblue", 16, FT_CUSTOM, 1},    {"nosend", 16, FT_CUSTOM, 1},
+      {"stambarblue", 19, FT_CUSTOM, 1}, {"notondead", 20, FT_CUSTOM, 1},  {"stat", 24, FT_UINT16, 2},
+      {"light-r", 34, FT_UINT8, 1},      {"itemtrans", 44, FT_UINT8, 1},   {"missile", 58, FT_UINT16, 2},
+  });
+  // Bit 7 is the most significant bit of a flag's byte.
+  const std::pair<std::string_view, int32_t> bits[] = {
+      {"pgsvoverlay", -1}, {"damblue", 7}, {"nosend", 0}, {"stambarblue", 0}, {"notondead", 7}, {"stat", -1}};
+  for (const auto& [header, bit] : bits) EXPECT_EQ(layout.find(normalize_column_name(header))->bit, bit) << header;
   // The flags follow pgsvoverlay, the stat columns follow the flags.
   EXPECT_EQ(layout.descriptors()[8].name, "damblue");
   EXPECT_EQ(layout.descriptors()[48].name, "stat");
@@ -119,8 +112,8 @@ TEST(StatesConversion, FlagsKeysAndLookupsOfBothPhases) {
     EXPECT_EQ(cell(out, r, "eol"), "0");
   }
   EXPECT_EQ(code_list(List::states).count(), 6U);  // phase 5 adds nothing
-  EXPECT_TRUE(skill_tests::contains(run.log(), "Not Used Field: immed\r\n"));
-  EXPECT_FALSE(skill_tests::contains(run.log(), "Unknown Field"));
+  EXPECT_TRUE(contains(run.log(), "Not Used Field: immed\r\n"));
+  EXPECT_FALSE(contains(run.log(), "Unknown Field"));
 }
 
 TEST(StatesConversion, ListsOfOtherTables) {
@@ -133,12 +126,12 @@ TEST(StatesConversion, ListsOfOtherTables) {
   bin.record().u16(2, 2).u16(24, 2).u16(38, 2).u16(42, 2).u8(44, 2).u16(48, 2);
   tree.add_bin("states", bin.bytes());
   InProcessRun run(tree);
-  skill_tests::fill_list_by_hand(List::overlay, {"aura", "fade"});
-  skill_tests::fill_list_by_hand(List::itemstatcost, {"strength", "energy"});
-  skill_tests::fill_list_by_hand(List::sounds, {"so0", "so1"});
-  skill_tests::fill_list_by_hand(List::itemtypes, {"weap", "armo"});
-  skill_tests::fill_list_by_hand(List::colors, {"whit", "blac"});
-  skill_tests::fill_list_by_hand(List::events, {"hitbymissile", "damagedinmelee"});
+  fill_list(List::overlay, {"aura", "fade"});
+  fill_list(List::itemstatcost, {"strength", "energy"});
+  fill_list(List::sounds, {"so0", "so1"});
+  fill_list(List::itemtypes, {"weap", "armo"});
+  fill_list(List::colors, {"whit", "blac"});
+  fill_list(List::events, {"hitbymissile", "damagedinmelee"});
   ASSERT_EQ(run.phase("states", 5), 1);
   EXPECT_EQ(tree.output("states"),
             fixture::table({{"state", "overlay1", "pgsvoverlay", "stat", "onsound", "offsound", "itemtype",
