@@ -28,10 +28,13 @@ bool fill_key(const Record& record, std::string_view header, uint32_t, std::stri
   return true;
 }
 
+const LookupColumns& lookups() {
+  static const LookupColumns columns = LookupColumns(layout()).codes(List::montype, {"exclude1", "exclude2"});
+  return columns;
+}
+
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "exclude1") return list_cell(List::montype, record.u16(10), cell);
-  if (header == "exclude2") return list_cell(List::montype, record.u16(12), cell);
-  return false;
+  return lookups().resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {

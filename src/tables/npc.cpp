@@ -31,8 +31,13 @@ const Layout& layout() {
   return columns;
 }
 
+const LookupColumns& lookups() {
+  static const LookupColumns columns = LookupColumns(layout()).codes(List::monstats, {"npc"});
+  return columns;
+}
+
 bool resolve_npc(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return header == "npc" && list_cell(List::monstats, record.u32(0), cell);
+  return lookups().resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {
