@@ -39,15 +39,8 @@ const Layout& layout() {
   return columns;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns =
-      LookupColumns(layout()).codes(List::skills, numbered("Skill", 1, kSkills)).codes(List::hiredesc, {"HireDesc"});
-  return columns;
-}
-
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return lookups().resolve(record, header, cell);
-}
+const LookupColumns kLookups =
+    LookupColumns(layout()).codes(List::skills, numbered("Skill", 1, kSkills)).codes(List::hiredesc, {"HireDesc"});
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
@@ -57,7 +50,7 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(kLookups);
       callbacks.not_used_columns = {"Hireling", "SubType", "WType1", "WType2"};
       return convert_table(dirs, "hireling", kRecordSize, layout(), &callbacks);
     }

@@ -23,18 +23,15 @@ const Layout& layout() {
   return columns;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns =
-      LookupColumns(layout()).codes(List::monstats, {"monster"}).codes(List::bodylocs, numbered("loc", 1, 3));
-  return columns;
-}
+const LookupColumns kLookups =
+    LookupColumns(layout()).codes(List::monstats, {"monster"}).codes(List::bodylocs, numbered("loc", 1, 3));
 
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
   if (header == "monster" && record.u16(0) == kEndMarker) {
     cell = "*end*  do not remove";
     return true;
   }
-  return lookups().resolve(record, header, cell);
+  return kLookups.resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {

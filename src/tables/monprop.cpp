@@ -47,16 +47,13 @@ const Layout& layout() {
 std::string set_key(const Record& record) { return generated_key("mp", record.u32(0)); }
 
 // The prop columns of every difficulty are indexes into the properties list.
-const LookupColumns& lookups() {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    for (const Difficulty& difficulty : kDifficulties) {
-      made.codes(List::properties, numbered("prop", 1, kSlots, difficulty.suffix));
-    }
-    return made;
-  }();
-  return columns;
-}
+const LookupColumns kLookups = [] {
+  LookupColumns made(layout());
+  for (const Difficulty& difficulty : kDifficulties) {
+    made.codes(List::properties, numbered("prop", 1, kSlots, difficulty.suffix));
+  }
+  return made;
+}();
 
 // Phase 1: the set key, also collected into the monprop list.
 bool collect_key(const Record& record, std::string_view header, std::string_view, std::string& cell) {
@@ -71,7 +68,7 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
     cell = set_key(record);
     return true;
   }
-  return lookups().resolve(record, header, cell);
+  return kLookups.resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {

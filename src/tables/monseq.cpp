@@ -43,10 +43,6 @@ bool write_key(const Record& record, std::string_view header, uint32_t, std::str
 
 const LookupColumns kLookups = {monster_mode_column("mode", 2, FT_UINT8)};
 
-bool resolve_mode(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return kLookups.resolve(record, header, cell);
-}
-
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monseq) : TableCallbacks{};
@@ -60,7 +56,7 @@ int handle(const RunDirs& dirs, int phase) {
       run_dependency("monmode");
       return 1;
     case 5:
-      callbacks.override_column = resolve_mode;
+      callbacks.override_column = resolved_by(kLookups);
       callbacks.fill_unlisted_column = write_key;
       return convert_table(dirs, "monseq", kRecordSize, layout(), &callbacks);
     default: return 1;

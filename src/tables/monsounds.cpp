@@ -49,10 +49,6 @@ const LookupColumns kLookups = {
     list_column("CvtSk3", 144, FT_UINT32, List::skills),
 };
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return kLookups.resolve(record, header, cell);
-}
-
 // Phase 1: the set key, also collected into the monsounds list.
 bool collect_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
   if (header == "EOL") return zero_cell(cell);
@@ -74,7 +70,7 @@ int handle(const RunDirs& dirs, int phase) {
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monsounds) : TableCallbacks{};
   callbacks.accepted_columns = {"Id", "EOL"};
   // The lookups are set in phase 1 too: what is not known yet stays empty until phase 5.
-  callbacks.override_column = resolve;
+  callbacks.override_column = resolved_by(kLookups);
   switch (phase) {
     case 1:
       callbacks.fill_unlisted_column = collect_key;

@@ -1,5 +1,5 @@
-// Pieces the monster support tables share: index columns into the monster modes and the
-// end-of-line cell.
+// Pieces the monster support tables share: index columns into the monster modes, the override
+// that answers index columns, and the end-of-line cell.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,13 @@ inline LookupColumn monster_mode_column(std::string_view header, uint32_t offset
   column.part_from = kModeCodeFrom;
   column.part_width = kModeCodeWidth;
   return column;
+}
+
+// override_column answered by a table's index columns (which live as long as the program).
+inline auto resolved_by(const LookupColumns& columns) {
+  return [&columns](const Record& record, std::string_view header, std::string_view, std::string& cell) {
+    return columns.resolve(record, header, cell);
+  };
 }
 
 // The code of a monster mode, or "" when the index gives none.

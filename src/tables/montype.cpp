@@ -42,10 +42,6 @@ const LookupColumns kLookups = {
     string_key_column("strplur", 10, FT_UINT16),
 };
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return kLookups.resolve(record, header, cell);
-}
-
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::montype) : TableCallbacks{};
@@ -60,7 +56,7 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5:
       copy_text_table(dirs, "monname");
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(kLookups);
       callbacks.fill_unlisted_column = write_key;
       return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
     default: return 1;

@@ -51,10 +51,6 @@ bool write_key(const Record& record, std::string_view header, uint32_t, std::str
 
 const LookupColumns kLookups = {string_key_column("name", 12, FT_UINT16)};
 
-bool resolve_name(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return kLookups.resolve(record, header, cell);
-}
-
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::pettype) : TableCallbacks{};
@@ -67,7 +63,7 @@ int handle(const RunDirs& dirs, int phase) {
       run_dependency("string");
       return 1;
     case 5:
-      callbacks.override_column = resolve_name;
+      callbacks.override_column = resolved_by(kLookups);
       callbacks.format_custom = format_flags_only;
       callbacks.fill_unlisted_column = write_key;
       return convert_table(dirs, "pettype", kRecordSize, layout(), &callbacks);

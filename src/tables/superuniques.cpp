@@ -41,11 +41,8 @@ bool fill_key(const Record&, std::string_view header, uint32_t record_index, std
   return true;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns =
-      LookupColumns(layout()).codes(List::monstats, {"Class"}).codes(List::monsounds, {"MonSound"});
-  return columns;
-}
+const LookupColumns kLookups =
+    LookupColumns(layout()).codes(List::monstats, {"Class"}).codes(List::monsounds, {"MonSound"});
 
 bool tc_cell(uint16_t treasure_class, std::string& cell) {
   cell.assign(treasure_class_name(treasure_class).value_or(""));
@@ -64,7 +61,7 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
     ++g_names_written;
     return true;
   }
-  if (lookups().resolve(record, header, cell)) return true;
+  if (kLookups.resolve(record, header, cell)) return true;
   if (header == "TC") return tc_cell(record.u16(44), cell);
   if (header == "TC(N)") return tc_cell(record.u16(46), cell);
   if (header == "TC(H)") return tc_cell(record.u16(48), cell);

@@ -6,9 +6,10 @@
 #include "tables/world_test_kit.h"
 
 using fixture::Bin;
+using fixture::contains;
 using fixture::RunTree;
 using world_test::column;
-using fixture::contains;
+using world_test::records;
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,12 +41,6 @@ std::vector<Cells> named_rows(size_t n) {
 void add_level_bins(const RunTree& tree, const Bin& levels, const Bin& defs) {
   tree.add_bin("levels", levels.bytes());
   tree.add_bin("leveldefs", defs.bytes());
-}
-
-Bin records(uint32_t size, uint32_t n) {
-  Bin bin(size);
-  for (uint32_t r = 0; r < n; ++r) bin.record();
-  return bin;
 }
 
 }  // namespace

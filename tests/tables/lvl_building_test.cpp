@@ -6,10 +6,11 @@
 #include "tables/world_test_kit.h"
 
 using fixture::Bin;
+using fixture::contains;
 using fixture::RunTree;
 using fixture::table;
 using world_test::column;
-using fixture::contains;
+using world_test::records;
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,12 +26,6 @@ constexpr KeyedTable kKeyedTables[] = {
     {"lvlmaze", "LvlMaze", 28, "lm"}, {"lvlprest", "lvlprest", 432, "lp"}, {"lvlsub", "LvlSub", 348, "ls"},
     {"lvltypes", "lvltypes", 1928, "lt"}, {"lvlwarp", "LvlWarp", 48, "lw"},
 };
-
-Bin records(uint32_t size, uint32_t n) {
-  Bin bin(size);
-  for (uint32_t r = 0; r < n; ++r) bin.record();
-  return bin;
-}
 
 }  // namespace
 

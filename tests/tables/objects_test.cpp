@@ -6,10 +6,10 @@
 #include "tables/world_test_kit.h"
 
 using fixture::Bin;
+using fixture::contains;
 using fixture::RunTree;
 using fixture::table;
 using world_test::column;
-using fixture::contains;
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Test helpers of the world tables: converted tables read back by header name, the monster
-// modes filled as monmode collects them, and the field checks of a record layout.
+// Test helpers of the world tables: converted tables read back by header name, zeroed records,
+// the monster modes filled as monmode collects them, and the field checks of a record layout.
 #pragma once
 
 #include <initializer_list>
@@ -52,6 +52,13 @@ inline std::vector<std::string> column(const std::string& text, const std::strin
   while (at < rows[0].size() && rows[0][at] != name) ++at;
   for (size_t r = 1; r < rows.size(); ++r) cells.push_back(at < rows[r].size() ? rows[r][at] : "<missing>");
   return cells;
+}
+
+// A compiled table of n zeroed records.
+inline fixture::Bin records(uint32_t size, uint32_t n) {
+  fixture::Bin bin(size);
+  for (uint32_t r = 0; r < n; ++r) bin.record();
+  return bin;
 }
 
 using Row = std::map<std::string, std::string>;
