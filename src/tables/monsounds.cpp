@@ -49,22 +49,6 @@ const LookupColumns kLookups = {
     list_column("CvtSk3", 144, FT_UINT32, List::skills),
 };
 
-// Phase 1: the set key, also collected into the monsounds list.
-bool collect_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "EOL") return zero_cell(cell);
-  if (header != "Id") return false;
-  cell = generated_key("mo", record_index);
-  code_list(List::monsounds).append(cell);
-  return true;
-}
-
-bool write_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "EOL") return zero_cell(cell);
-  if (header != "Id") return false;
-  cell = generated_key("mo", record_index);
-  return true;
-}
-
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monsounds) : TableCallbacks{};
@@ -73,7 +57,7 @@ int handle(const RunDirs& dirs, int phase) {
   callbacks.override_column = resolved_by(kLookups);
   switch (phase) {
     case 1:
-      callbacks.fill_unlisted_column = collect_key;
+      callbacks.fill_unlisted_column = position_keys("Id", "mo", "EOL", &code_list(List::monsounds));
       return convert_table(dirs, "monsounds", kRecordSize, layout(), &callbacks);
     case 2:
       run_dependency("sounds");
@@ -81,7 +65,7 @@ int handle(const RunDirs& dirs, int phase) {
       run_dependency("skills");
       return 1;
     case 5:
-      callbacks.fill_unlisted_column = write_key;
+      callbacks.fill_unlisted_column = position_keys("Id", "mo", "EOL");
       return convert_table(dirs, "monsounds", kRecordSize, layout(), &callbacks);
     default: return 1;
   }

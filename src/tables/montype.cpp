@@ -19,23 +19,6 @@ const Layout& layout() {
   return columns;
 }
 
-// Phase 1: the type key, also collected into the montype list.
-bool collect_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "*eol") return zero_cell(cell);
-  if (header != "type") return false;
-  cell = generated_key("mt", record_index);
-  code_list(List::montype).append(cell);
-  return true;
-}
-
-// Phase 5: the same key, the list is final.
-bool write_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "*eol") return zero_cell(cell);
-  if (header != "type") return false;
-  cell = generated_key("mt", record_index);
-  return true;
-}
-
 const LookupColumns kLookups = {
     list_column("equiv1", 2, FT_UINT16, List::montype), list_column("equiv2", 4, FT_UINT16, List::montype),
     list_column("equiv3", 6, FT_UINT16, List::montype), string_key_column("strsing", 8, FT_UINT16),
@@ -48,7 +31,7 @@ int handle(const RunDirs& dirs, int phase) {
   callbacks.accepted_columns = {"type", "*eol"};
   switch (phase) {
     case 1:
-      callbacks.fill_unlisted_column = collect_key;
+      callbacks.fill_unlisted_column = position_keys("type", "mt", "*eol", &code_list(List::montype));
       return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
     case 2:
       run_dependency("string");
@@ -57,7 +40,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 5:
       copy_text_table(dirs, "monname");
       callbacks.override_column = resolved_by(kLookups);
-      callbacks.fill_unlisted_column = write_key;
+      callbacks.fill_unlisted_column = position_keys("type", "mt", "*eol");
       return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
     default: return 1;
   }
