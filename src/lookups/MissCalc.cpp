@@ -5,19 +5,11 @@
 
 namespace {
 
-const FourByteTable kTable = {
-    .file = "MissCalc",
-    .list = List::misscalc,
-    .code_column = "code",
-    .trim = true,
-    .template_first = false,
-    .eol = false,
-    .not_used_columns = {"*desc"},
-};
+const FourByteTable kTable = calculation_code_table("MissCalc", List::misscalc);
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::misscalc));
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
     default: return 1;
   }
 }

@@ -18,7 +18,7 @@ const FourByteTable kTable = {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::hiredesc));
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
     default: return 1;
   }
 }

@@ -11,14 +11,16 @@ TableCallbacks provider_callbacks(List provider, const char* source_file, unsign
   list.reset_count();
   TableCallbacks callbacks;
   callbacks.on_record_count = [&list, source_file, source_line](uint32_t records) {
+    const auto report = [&] {
+      log_printf("[error]: %s-%u\r\n\t", source_file, source_line);
+      log_printf("malloc fail with %u lines\r\n", records);
+    };
     try {
       list.allocate(records);
     } catch (const std::bad_alloc&) {
-      log_printf("[error]: %s-%u\r\n\t", source_file, source_line);
-      log_printf("malloc fail with %u lines\r\n", records);
+      report();
     } catch (const std::length_error&) {
-      log_printf("[error]: %s-%u\r\n\t", source_file, source_line);
-      log_printf("malloc fail with %u lines\r\n", records);
+      report();
     }
   };
   callbacks.release_list = [&list] { list.release(); };
@@ -26,6 +28,18 @@ TableCallbacks provider_callbacks(List provider, const char* source_file, unsign
 }
 
 std::string_view record_code(const Record& record) { return record.text(0, 4); }
+
+FourByteTable calculation_code_table(std::string_view file, List list) {
+  return {
+      .file = file,
+      .list = list,
+      .code_column = "code",
+      .trim = true,
+      .template_first = false,
+      .eol = false,
+      .not_used_columns = {"*desc"},
+  };
+}
 
 int convert_four_byte_table(const RunDirs& dirs, const FourByteTable& table, TableCallbacks callbacks) {
   const Layout layout = {{table.code_column, 0, FT_STRING, 4}};

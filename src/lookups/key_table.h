@@ -39,6 +39,10 @@ struct FourByteTable {
   NameList not_used_columns = {};
 };
 
+// The calculation-code tables (misscalc, skillcalc): the "code" column itself collects the
+// trimmed codes and keeps its own formatting; "*desc" is not compiled.
+FourByteTable calculation_code_table(std::string_view file, List list);
+
 // Phase 1 of a four-byte code table: converts it and collects its list. callbacks comes from
 // PROVIDER_CALLBACKS in the module's own file.
 int convert_four_byte_table(const RunDirs& dirs, const FourByteTable& table, TableCallbacks callbacks);

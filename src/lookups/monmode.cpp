@@ -16,7 +16,7 @@ const ModeTable kTable = {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_mode_table(dirs, kTable, PROVIDER_CALLBACKS(List::monmode));
+    case 1: return convert_mode_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
     default: return 1;
   }
 }

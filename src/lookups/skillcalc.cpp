@@ -5,19 +5,11 @@
 
 namespace {
 
-const FourByteTable kTable = {
-    .file = "skillcalc",
-    .list = List::skillcalc,
-    .code_column = "code",
-    .trim = true,
-    .template_first = false,
-    .eol = false,
-    .not_used_columns = {"*desc"},
-};
+const FourByteTable kTable = calculation_code_table("skillcalc", List::skillcalc);
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(List::skillcalc));
+    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
     default: return 1;
   }
 }

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int32_t kRecordSize = 736;
-constexpr int kItems = 10;
+constexpr uint32_t kItems = 10;
 // A list entry holds at most this many bytes from the start of the record.
 constexpr size_t kNameEntry = 36;
 
@@ -22,8 +22,8 @@ const Layout& layout() {
         {"level", 38, FT_INT16, 2},           {"Magic", 40, FT_INT16, 2}, {"Rare", 42, FT_INT16, 2},
         {"Set", 44, FT_INT16, 2},             {"Unique", 46, FT_INT16, 2}, {"NoDrop", 52, FT_INT32, 4},
     };
-    for (uint32_t n = 1; n <= kItems; ++n) made.add("Item" + std::to_string(n), 56 + 64 * (n - 1), FT_STRING, 64);
-    for (uint32_t n = 1; n <= kItems; ++n) made.add("Prob" + std::to_string(n), 696 + 4 * (n - 1), FT_INT32, 4);
+    add_numbered(made, "Item", 1, kItems, 56, 64, FT_STRING, 64);
+    add_numbered(made, "Prob", 1, kItems, 696, 4, FT_INT32, 4);
     return made;
   }();
   return columns;
@@ -40,8 +40,7 @@ int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       copy_text_table(dirs, "treasureclass");
-      TableCallbacks callbacks;
-      collect_into(List::treasureclassex, callbacks);
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::treasureclassex);
       callbacks.fill_unlisted_column = collect_name;
       callbacks.not_used_columns = {"SumItems", "TotalProb", "DropChance"};
       callbacks.accepted_columns = {"Term"};

@@ -14,7 +14,7 @@ const Layout& layout() {
     Layout made = {{"numboxes", 4, FT_UINT32, 4}};
     for (uint32_t n = 1; n <= kBoxes; ++n) {
       const uint32_t at = 8 + 16 * (n - 1);
-      const std::string box = "box" + std::to_string(n);
+      const std::string box = numbered_header("box", n);
       made.add(box + "left", at, FT_UINT32, 4);
       made.add(box + "right", at + 4, FT_UINT32, 4);
       made.add(box + "top", at + 8, FT_UINT32, 4);
@@ -33,7 +33,7 @@ bool fill_name_and_eol(const Record&, std::string_view header, uint32_t, std::st
     return true;
   }
   if (header == "*EOL") {
-    cell = "0";
+    cell.assign(1, '0');
     return true;
   }
   return false;

@@ -2,13 +2,13 @@
 // vitality or energy gives, movement, the starting items and skills and the class's skill tab
 // names. Records are paired with the template row of their own class (by the class name), so
 // the template may list the classes in any order.
-#include <charconv>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "driver/registry.h"
 #include "engine/global.h"
-#include "lookups/code_list.h"
+#include "engine/module_kit.h"
+#include "lookups/lookup_columns.h"
 #include "lookups/strings.h"
 
 namespace {
@@ -20,7 +20,6 @@ constexpr uint32_t kSkills = 10;
 constexpr uint32_t kStartSkillAt = 172;
 
 uint32_t item_at(uint32_t n) { return 92 + 8 * (n - 1); }
-uint32_t skill_at(uint32_t n) { return 174 + 2 * (n - 1); }
 
 // Bytes 0-31, 59, 74-75, 81, the two bytes after each item and 194-195 belong to no column.
 const Layout& layout() {
@@ -44,31 +43,28 @@ const Layout& layout() {
         {"StrClassOnly", 90, FT_UINT16, 2},
     };
     for (uint32_t n = 1; n <= kItems; ++n) {
-      const std::string item = "item" + std::to_string(n);
+      const std::string item = numbered_header("item", n);
       made.add(item, item_at(n), FT_STRING, 4);
       made.add(item + "loc", item_at(n) + 4, FT_UINT8, 1);
       made.add(item + "count", item_at(n) + 5, FT_UINT8, 1);
     }
     made.add("StartSkill", kStartSkillAt, FT_UINT16, 2);
-    for (uint32_t n = 1; n <= kSkills; ++n) made.add("Skill " + std::to_string(n), skill_at(n), FT_UINT16, 2);
+    add_numbered(made, "Skill ", 1, kSkills, 174, 2, FT_UINT16, 2);
     return made;
   }();
   return columns;
 }
 
-// The number n of a header "<prefix><n><suffix>", n from 1 to last.
-std::optional<uint32_t> numbered(std::string_view header, std::string_view prefix, std::string_view suffix,
-                                 uint32_t last) {
-  if (header.size() <= prefix.size() + suffix.size() || !header.starts_with(prefix) || !header.ends_with(suffix)) {
-    return std::nullopt;
-  }
-  const std::string_view digits = header.substr(prefix.size(), header.size() - prefix.size() - suffix.size());
-  uint32_t n = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (error != std::errc() || end != digits.data() + digits.size() || n < 1 || n > last) return std::nullopt;
-  return n;
-}
+// The item locations are body locations, the skills entries of the skills list.
+const LookupColumns kLookups = [] {
+  LookupColumns made(layout());
+  made.codes(List::bodylocs, numbered("item", 1, kItems, "loc"));
+  made.codes(List::skills, {"StartSkill"});
+  made.codes(List::skills, numbered("Skill ", 1, kSkills));
+  return made;
+}();
 
+// The skill tab names are string keys ("dummy" being a key like any other).
 std::optional<uint32_t> string_column_at(std::string_view header) {
   static constexpr std::pair<std::string_view, uint32_t> kStringColumns[] = {
       {"StrAllSkills", 82}, {"StrSkillTab1", 84}, {"StrSkillTab2", 86}, {"StrSkillTab3", 88}, {"StrClassOnly", 90}};
@@ -82,18 +78,7 @@ std::string class_key(const Record& record) { return std::string(record.text(kCl
 
 // Body locations, skills and skill tab strings are written as the keys they refer to.
 bool resolve_reference(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (auto n = numbered(header, "item", "loc", kItems)) {
-    cell.assign(code_text(List::bodylocs, record.u8(item_at(*n) + 4)));
-    return true;
-  }
-  if (header == "StartSkill") {
-    cell.assign(code_text(List::skills, record.u16(kStartSkillAt)));
-    return true;
-  }
-  if (auto n = numbered(header, "Skill ", "", kSkills)) {
-    cell.assign(code_text(List::skills, record.u16(skill_at(*n))));
-    return true;
-  }
+  if (kLookups.resolve(record, header, cell)) return true;
   if (auto at = string_column_at(header)) {
     cell.assign(string_key_at(record.u16(*at)).value_or(""));
     return true;

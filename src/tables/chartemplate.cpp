@@ -4,7 +4,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "lookups/code_list.h"
+#include "lookups/lookup_columns.h"
 
 namespace {
 
@@ -22,12 +22,10 @@ const Layout& layout() {
         {"Hitpoints", 38, FT_UINT8, 1}, {"ManaRegenBonus", 39, FT_UINT8, 1}, {"Velocity", 40, FT_UINT8, 1},
         {"AttackRate", 41, FT_UINT8, 1}, {"OtherRate", 42, FT_UINT16, 2}, {"RightSkill", 44, FT_UINT32, 4},
     };
-    for (uint32_t n = 1; n <= kSkills; ++n) made.add("Skill" + std::to_string(n), 48 + 4 * (n - 1), FT_UINT32, 4);
-    for (uint32_t n = 1; n <= kSkills; ++n) {
-      made.add("SkillLevel" + std::to_string(n), 84 + 4 * (n - 1), FT_UINT32, 4);
-    }
+    add_numbered(made, "Skill", 1, kSkills, 48, 4, FT_UINT32, 4);
+    add_numbered(made, "SkillLevel", 1, kSkills, 84, 4, FT_UINT32, 4);
     for (uint32_t n = 1; n <= kItems; ++n) {
-      const std::string item = "item" + std::to_string(n);
+      const std::string item = numbered_header("item", n);
       const uint32_t at = 120 + 8 * (n - 1);
       made.add(item, at, FT_STRING, 4);
       made.add(item + "loc", at + 4, FT_UINT8, 1);
@@ -38,10 +36,10 @@ const Layout& layout() {
   return columns;
 }
 
+const LookupColumns kLookups = LookupColumns(layout()).codes(List::playerclass, {"Class"});
+
 bool resolve_class(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "Class") return false;
-  cell.assign(code_text(List::playerclass, record.u8(kClassAt)));
-  return true;
+  return kLookups.resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {

@@ -3,13 +3,13 @@
 // every other number is shown as stored. Converted once, with every list known.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "engine/module_kit.h"
 #include "tables/monster_support.h"
 
 namespace {
 
 constexpr int32_t kRecordSize = 280;
-constexpr int kSkills = 6;
-constexpr uint32_t kFirstSkill = 120;
+constexpr uint32_t kSkills = 6;
 
 const Layout& layout() {
   static const Layout columns = [] {
@@ -24,14 +24,12 @@ const Layout& layout() {
     }
     // Six skill slots: 32-bit skill, chance and chance per level, then the byte fields.
     for (const std::string_view family : {"Skill", "Chance", "ChancePerLvl"}) {
-      for (int n = 1; n <= kSkills; ++n, offset += 4) {
-        made.add(std::string(family) + std::to_string(n), offset, FT_UINT32, 4);
-      }
+      add_numbered(made, family, 1, kSkills, offset, 4, FT_UINT32, 4);
+      offset += 4 * kSkills;
     }
     for (const std::string_view family : {"Mode", "Level", "LvlPerLvl"}) {
-      for (int n = 1; n <= kSkills; ++n, ++offset) {
-        made.add(std::string(family) + std::to_string(n), offset, FT_UINT8, 1);
-      }
+      add_numbered(made, family, 1, kSkills, offset, 1, FT_UINT8, 1);
+      offset += kSkills;
     }
     made.add("HireDesc", 210, FT_UINT8, 1);
     made.add("NameFirst", 211, FT_STRING, 32);
@@ -41,14 +39,8 @@ const Layout& layout() {
   return columns;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header.size() == 6 && header.substr(0, 5) == "Skill" && header[5] >= '1' && header[5] <= '0' + kSkills) {
-    const uint32_t slot = static_cast<uint32_t>(header[5] - '1');
-    return list_cell(List::skills, record.u32(kFirstSkill + 4 * slot), cell);
-  }
-  if (header == "HireDesc") return list_cell(List::hiredesc, record.u8(210), cell);
-  return false;
-}
+const LookupColumns kLookups =
+    LookupColumns(layout()).codes(List::skills, numbered("Skill", 1, kSkills)).codes(List::hiredesc, {"HireDesc"});
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
@@ -58,7 +50,7 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(kLookups);
       callbacks.not_used_columns = {"Hireling", "SubType", "WType1", "WType2"};
       return convert_table(dirs, "hireling", kRecordSize, layout(), &callbacks);
     }

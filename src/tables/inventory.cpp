@@ -44,12 +44,9 @@ const Layout& layout() {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = record_index_key("class", "iv", KeySource::always);
-      callbacks.accepted_columns = {"class"};
-      return convert_table(dirs, "inventory", 240, layout(), &callbacks);
-    }
+    case 1:
+      return convert_with_text_column(dirs, "inventory", 240, layout(), "class",
+                                      record_index_key("class", "iv", KeySource::always));
     default: return 1;
   }
 }

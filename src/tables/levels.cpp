@@ -3,15 +3,11 @@
 // (see level_join.h), and phase 5 converts the joined 700-byte records. The monster columns
 // (mon1-mon25 normal, nmon1-nmon25 nightmare and hell, umon1-umon25 unique packs, cmon1-cmon4
 // critters) hold monstats rows and are written as monster keys. "Name" gets "lv" + position.
-#include <charconv>
-#include <optional>
-
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "lookups/code_list.h"
+#include "lookups/lookup_columns.h"
 #include "tables/level_join.h"
-#include "engine/module_kit.h"
 
 namespace {
 
@@ -21,7 +17,6 @@ struct MonsterFamily {
   uint32_t offset;
   uint32_t count;
 };
-// In the order the header names are tried.
 constexpr MonsterFamily kMonsterFamilies[] = {
     {"mon", 54, 25}, {"nmon", 104, 25}, {"umon", 154, 25}, {"cmon", 204, 4}};
 
@@ -84,26 +79,17 @@ const Layout& layout() {
   return columns;
 }
 
-// The field of a monster column: prefix + n, with n from 1 to the family's size. The first
-// family whose prefix is followed by a number decides.
-std::optional<uint32_t> monster_field(std::string_view header) {
+// Every monster column holds a monstats row.
+const LookupColumns kLookups = [] {
+  LookupColumns made(layout());
   for (const MonsterFamily& family : kMonsterFamilies) {
-    if (header.substr(0, family.prefix.size()) != family.prefix) continue;
-    const std::string_view digits = header.substr(family.prefix.size());
-    uint32_t n = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc() || end == digits.data()) continue;
-    if (n < 1 || n > family.count) return std::nullopt;
-    return family.offset + 2 * (n - 1);
+    made.codes(List::monstats, numbered(family.prefix, 1, family.count));
   }
-  return std::nullopt;
-}
+  return made;
+}();
 
 bool monster_key(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  const std::optional<uint32_t> field = monster_field(header);
-  if (!field) return false;
-  cell.assign(code_text(List::monstats, record.u16(*field)));
-  return true;
+  return kLookups.resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {

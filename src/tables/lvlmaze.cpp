@@ -3,7 +3,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "engine/module_kit.h"
+#include "tables/level_building.h"
 
 namespace {
 
@@ -22,10 +22,7 @@ const Layout& layout() {
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = record_index_key("Name", "lm", KeySource::always);
-      callbacks.accepted_columns = {"Name"};
-      callbacks.not_used_columns = {"Beta"};
+      TableCallbacks callbacks = level_building_callbacks("lm");
       return convert_table(dirs, "LvlMaze", 28, layout(), &callbacks);
     }
     default: return 1;

@@ -4,7 +4,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "engine/module_kit.h"
+#include "tables/level_building.h"
 
 namespace {
 
@@ -26,10 +26,7 @@ const Layout& layout() {
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = record_index_key("Name", "ls", KeySource::always);
-      callbacks.accepted_columns = {"Name"};
-      callbacks.not_used_columns = {"Beta"};
+      TableCallbacks callbacks = level_building_callbacks("ls");
       return convert_table(dirs, "LvlSub", 348, layout(), &callbacks);
     }
     default: return 1;

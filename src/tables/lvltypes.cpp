@@ -4,7 +4,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "engine/module_kit.h"
+#include "tables/level_building.h"
 
 namespace {
 
@@ -21,23 +21,22 @@ const Layout& layout() {
 
 int32_t g_next_id = 0;
 
-bool fill_keys(const Record& record, std::string_view header, uint32_t record_index, std::string_view template_cell,
-               std::string& cell) {
-  static const FillUnlisted name_key = record_index_key("Name", "lt", KeySource::always);
-  if (header == "Id") {
+// "Id" numbers the records of this conversion; every other column as the name key answers it.
+FillUnlisted with_running_id(FillUnlisted name_key) {
+  return [name_key = std::move(name_key)](const Record& record, std::string_view header, uint32_t record_index,
+                                          std::string_view template_cell, std::string& cell) {
+    if (header != "Id") return name_key(record, header, record_index, template_cell, cell);
     cell = std::to_string(g_next_id++);
     return true;
-  }
-  return name_key(record, header, record_index, template_cell, cell);
+  };
 }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = fill_keys;
-      callbacks.accepted_columns = {"Name", "Id"};
-      callbacks.not_used_columns = {"Beta"};
+      TableCallbacks callbacks = level_building_callbacks("lt");
+      callbacks.fill_unlisted_column = with_running_id(std::move(callbacks.fill_unlisted_column));
+      callbacks.accepted_columns.push_back("Id");
       g_next_id = 0;
       return convert_table(dirs, "lvltypes", 1928, layout(), &callbacks);
     }

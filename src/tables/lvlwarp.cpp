@@ -3,7 +3,7 @@
 // record's position.
 #include "driver/registry.h"
 #include "engine/global.h"
-#include "engine/module_kit.h"
+#include "tables/level_building.h"
 
 namespace {
 
@@ -20,10 +20,7 @@ const Layout& layout() {
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks;
-      callbacks.fill_unlisted_column = record_index_key("Name", "lw", KeySource::always);
-      callbacks.accepted_columns = {"Name"};
-      callbacks.not_used_columns = {"Beta"};
+      TableCallbacks callbacks = level_building_callbacks("lw");
       return convert_table(dirs, "LvlWarp", 48, layout(), &callbacks);
     }
     default: return 1;

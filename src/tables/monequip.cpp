@@ -4,6 +4,7 @@
 // list known.
 #include "driver/registry.h"
 #include "engine/global.h"
+#include "engine/module_kit.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -14,29 +15,23 @@ constexpr uint16_t kEndMarker = 65535;
 const Layout& layout() {
   static const Layout columns = [] {
     Layout made = {{"monster", 0, FT_UINT16, 2}, {"level", 2, FT_UINT16, 2}, {"oninit", 4, FT_UINT32, 4}};
-    for (uint32_t n = 1; n <= 3; ++n) made.add("item" + std::to_string(n), 8 + 4 * (n - 1), FT_STRING, 4);
-    for (uint32_t n = 1; n <= 3; ++n) made.add("loc" + std::to_string(n), 20 + (n - 1), FT_UINT8, 1);
-    for (uint32_t n = 1; n <= 3; ++n) made.add("mod" + std::to_string(n), 23 + (n - 1), FT_UINT8, 1);
+    add_numbered(made, "item", 1, 3, 8, 4, FT_STRING, 4);
+    add_numbered(made, "loc", 1, 3, 20, 1, FT_UINT8, 1);
+    add_numbered(made, "mod", 1, 3, 23, 1, FT_UINT8, 1);
     return made;
   }();
   return columns;
 }
 
+const LookupColumns kLookups =
+    LookupColumns(layout()).codes(List::monstats, {"monster"}).codes(List::bodylocs, numbered("loc", 1, 3));
+
 bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "monster") {
-    const uint16_t monster = record.u16(0);
-    if (monster != kEndMarker) return list_cell(List::monstats, monster, cell);
+  if (header == "monster" && record.u16(0) == kEndMarker) {
     cell = "*end*  do not remove";
     return true;
   }
-  if (header == "loc1") return list_cell(List::bodylocs, record.u8(20), cell);
-  if (header == "loc2") return list_cell(List::bodylocs, record.u8(21), cell);
-  if (header == "loc3") return list_cell(List::bodylocs, record.u8(22), cell);
-  return false;
-}
-
-bool fill_eol(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  return header == "eol" && zero_cell(cell);
+  return kLookups.resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -48,7 +43,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = resolve;
-      callbacks.fill_unlisted_column = fill_eol;
+      callbacks.fill_unlisted_column = end_of_line_writer("eol");
       callbacks.accepted_columns = {"eol"};
       return convert_table(dirs, "monequip", kRecordSize, layout(), &callbacks);
     }

@@ -4,7 +4,7 @@
 // list known.
 #include "driver/registry.h"
 #include "engine/global.h"
-#include "tables/monster_support.h"
+#include "lookups/code_list.h"
 
 namespace {
 
@@ -20,11 +20,12 @@ bool resolve_place(const Record& record, std::string_view header, std::string_vi
   if (header != "Place") return false;
   const uint16_t place = record.u16(2);
   switch (record.u8(kPlaceKind)) {
-    case 0: return list_cell(List::monplace, place, cell);
-    case 1: return list_cell(List::monstats, place, cell);
-    case 2: return list_cell(List::superuniques, place, cell);
-    default: cell.clear(); return true;
+    case 0: cell.assign(code_text(List::monplace, place)); break;
+    case 1: cell.assign(code_text(List::monstats, place)); break;
+    case 2: cell.assign(code_text(List::superuniques, place)); break;
+    default: cell.clear(); break;
   }
+  return true;
 }
 
 int handle(const RunDirs& dirs, int phase) {

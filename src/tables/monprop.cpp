@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int32_t kRecordSize = 312;
-constexpr int kSlots = 6;
+constexpr uint32_t kSlots = 6;
 constexpr uint32_t kSlotSize = 16;
 
 // The three difficulties: header suffix, first property slot, first chance byte.
@@ -28,20 +28,16 @@ const Layout& layout() {
     Layout made;
     made.add("Id", 0, FT_UINT32, 4);
     for (const Difficulty& difficulty : kDifficulties) {
-      for (int n = 1; n <= kSlots; ++n) {
-        const uint32_t slot = difficulty.slots + kSlotSize * static_cast<uint32_t>(n - 1);
-        const std::string number = std::to_string(n) + std::string(difficulty.suffix);
-        made.add("prop" + number, slot, FT_INT32, 4);
-        made.add("par" + number, slot + 4, FT_INT32, 4);
-        made.add("min" + number, slot + 8, FT_INT32, 4);
-        made.add("max" + number, slot + 12, FT_INT32, 4);
+      for (uint32_t n = 1; n <= kSlots; ++n) {
+        const uint32_t slot = difficulty.slots + kSlotSize * (n - 1);
+        made.add(numbered_header("prop", n, difficulty.suffix), slot, FT_INT32, 4);
+        made.add(numbered_header("par", n, difficulty.suffix), slot + 4, FT_INT32, 4);
+        made.add(numbered_header("min", n, difficulty.suffix), slot + 8, FT_INT32, 4);
+        made.add(numbered_header("max", n, difficulty.suffix), slot + 12, FT_INT32, 4);
       }
     }
     for (const Difficulty& difficulty : kDifficulties) {
-      for (int n = 1; n <= kSlots; ++n) {
-        made.add("chance" + std::to_string(n) + std::string(difficulty.suffix),
-                 difficulty.chances + static_cast<uint32_t>(n - 1), FT_UINT8, 1);
-      }
+      add_numbered(made, "chance", 1, kSlots, difficulty.chances, 1, FT_UINT8, 1, difficulty.suffix);
     }
     return made;
   }();
@@ -50,16 +46,14 @@ const Layout& layout() {
 
 std::string set_key(const Record& record) { return generated_key("mp", record.u32(0)); }
 
-// The field of a property column ("prop" + slot number, optionally " (N)" or " (H)"), or 0.
-uint32_t property_offset(std::string_view header) {
-  if (header.size() < 5 || header.substr(0, 4) != "prop" || header[4] < '1' || header[4] > '0' + kSlots) return 0;
-  const uint32_t slot = static_cast<uint32_t>(header[4] - '1');
-  const std::string_view suffix = header.substr(5);
+// The prop columns of every difficulty are indexes into the properties list.
+const LookupColumns kLookups = [] {
+  LookupColumns made(layout());
   for (const Difficulty& difficulty : kDifficulties) {
-    if (suffix == difficulty.suffix) return difficulty.slots + kSlotSize * slot;
+    made.codes(List::properties, numbered("prop", 1, kSlots, difficulty.suffix));
   }
-  return 0;
-}
+  return made;
+}();
 
 // Phase 1: the set key, also collected into the monprop list.
 bool collect_key(const Record& record, std::string_view header, std::string_view, std::string& cell) {
@@ -74,21 +68,15 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
     cell = set_key(record);
     return true;
   }
-  const uint32_t offset = property_offset(header);
-  if (offset == 0) return false;
-  return list_cell(List::properties, record.u32(offset), cell);
-}
-
-bool fill_eol(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  return header == "*eol" && zero_cell(cell);
+  return kLookups.resolve(record, header, cell);
 }
 
 int handle(const RunDirs& dirs, int phase) {
-  TableCallbacks callbacks;
+  // Phase 1 collects the list: its callbacks start the list again.
+  TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monprop) : TableCallbacks{};
   callbacks.accepted_columns = {"*eol"};
   switch (phase) {
     case 1:
-      collect_into(List::monprop, callbacks);
       callbacks.override_column = collect_key;
       return convert_table(dirs, "monprop", kRecordSize, layout(), &callbacks);
     case 2:
@@ -96,7 +84,7 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5:
       callbacks.override_column = resolve;
-      callbacks.fill_unlisted_column = fill_eol;
+      callbacks.fill_unlisted_column = end_of_line_writer("*eol");
       return convert_table(dirs, "monprop", kRecordSize, layout(), &callbacks);
     default: return 1;
   }

@@ -41,18 +41,14 @@ bool write_key(const Record& record, std::string_view header, uint32_t, std::str
   return true;
 }
 
-bool resolve_mode(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "mode") return false;
-  cell.assign(monster_mode_code(record.u8(2)));
-  return true;
-}
+const LookupColumns kLookups = {monster_mode_column("mode", 2, FT_UINT8)};
 
 int handle(const RunDirs& dirs, int phase) {
-  TableCallbacks callbacks;
+  // Phase 1 collects the list: its callbacks start the list again.
+  TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monseq) : TableCallbacks{};
   callbacks.accepted_columns = {"sequence", "eol"};
   switch (phase) {
     case 1:
-      collect_into(List::monseq, callbacks);
       g_previous_key.clear();
       callbacks.fill_unlisted_column = collect_key;
       return convert_table(dirs, "monseq", kRecordSize, layout(), &callbacks);
@@ -60,7 +56,7 @@ int handle(const RunDirs& dirs, int phase) {
       run_dependency("monmode");
       return 1;
     case 5:
-      callbacks.override_column = resolve_mode;
+      callbacks.override_column = resolved_by(kLookups);
       callbacks.fill_unlisted_column = write_key;
       return convert_table(dirs, "monseq", kRecordSize, layout(), &callbacks);
     default: return 1;

@@ -32,67 +32,32 @@ const Layout& layout() {
   return columns;
 }
 
-// A resolved column: its field and the list it indexes (monmode entries give the mode's code).
-struct Lookup {
-  std::string_view header;
-  uint32_t offset;
-  FieldType type;  // FT_UINT32 or FT_UINT8
-  List list;
+// The resolved columns read their whole 32-bit fields (the mode columns one byte each).
+const LookupColumns kLookups = {
+    list_column("Attack1", 4, FT_UINT32, List::sounds),     list_column("Weapon1", 16, FT_UINT32, List::sounds),
+    list_column("Attack2", 28, FT_UINT32, List::sounds),    list_column("Weapon2", 40, FT_UINT32, List::sounds),
+    list_column("HitSound", 52, FT_UINT32, List::sounds),   list_column("DeathSound", 60, FT_UINT32, List::sounds),
+    list_column("Skill1", 68, FT_UINT32, List::sounds),     list_column("Skill2", 72, FT_UINT32, List::sounds),
+    list_column("Skill3", 76, FT_UINT32, List::sounds),     list_column("Skill4", 80, FT_UINT32, List::sounds),
+    list_column("Footstep", 84, FT_UINT32, List::sounds),   list_column("FootstepLayer", 88, FT_UINT32, List::sounds),
+    list_column("Neutral", 104, FT_UINT32, List::sounds),   list_column("Init", 112, FT_UINT32, List::sounds),
+    list_column("Taunt", 116, FT_UINT32, List::sounds),     list_column("Flee", 120, FT_UINT32, List::sounds),
+    monster_mode_column("CvtMo1", 124, FT_UINT8),           monster_mode_column("CvtTgt1", 125, FT_UINT8),
+    monster_mode_column("CvtMo2", 132, FT_UINT8),           monster_mode_column("CvtTgt2", 133, FT_UINT8),
+    monster_mode_column("CvtMo3", 140, FT_UINT8),           monster_mode_column("CvtTgt3", 141, FT_UINT8),
+    list_column("CvtSk1", 128, FT_UINT32, List::skills),    list_column("CvtSk2", 136, FT_UINT32, List::skills),
+    list_column("CvtSk3", 144, FT_UINT32, List::skills),
 };
-constexpr Lookup kLookups[] = {
-    {"Attack1", 4, FT_UINT32, List::sounds},     {"Weapon1", 16, FT_UINT32, List::sounds},
-    {"Attack2", 28, FT_UINT32, List::sounds},    {"Weapon2", 40, FT_UINT32, List::sounds},
-    {"HitSound", 52, FT_UINT32, List::sounds},   {"DeathSound", 60, FT_UINT32, List::sounds},
-    {"Skill1", 68, FT_UINT32, List::sounds},     {"Skill2", 72, FT_UINT32, List::sounds},
-    {"Skill3", 76, FT_UINT32, List::sounds},     {"Skill4", 80, FT_UINT32, List::sounds},
-    {"Footstep", 84, FT_UINT32, List::sounds},   {"FootstepLayer", 88, FT_UINT32, List::sounds},
-    {"Neutral", 104, FT_UINT32, List::sounds},   {"Init", 112, FT_UINT32, List::sounds},
-    {"Taunt", 116, FT_UINT32, List::sounds},     {"Flee", 120, FT_UINT32, List::sounds},
-    {"CvtMo1", 124, FT_UINT8, List::monmode},    {"CvtTgt1", 125, FT_UINT8, List::monmode},
-    {"CvtMo2", 132, FT_UINT8, List::monmode},    {"CvtTgt2", 133, FT_UINT8, List::monmode},
-    {"CvtMo3", 140, FT_UINT8, List::monmode},    {"CvtTgt3", 141, FT_UINT8, List::monmode},
-    {"CvtSk1", 128, FT_UINT32, List::skills},    {"CvtSk2", 136, FT_UINT32, List::skills},
-    {"CvtSk3", 144, FT_UINT32, List::skills},
-};
-
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  for (const Lookup& lookup : kLookups) {
-    if (lookup.header != header) continue;
-    const uint32_t index = lookup.type == FT_UINT8 ? record.u8(lookup.offset) : record.u32(lookup.offset);
-    if (lookup.list == List::monmode) {
-      cell.assign(monster_mode_code(index));
-      return true;
-    }
-    return list_cell(lookup.list, index, cell);
-  }
-  return false;
-}
-
-// Phase 1: the set key, also collected into the monsounds list.
-bool collect_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "EOL") return zero_cell(cell);
-  if (header != "Id") return false;
-  cell = generated_key("mo", record_index);
-  code_list(List::monsounds).append(cell);
-  return true;
-}
-
-bool write_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "EOL") return zero_cell(cell);
-  if (header != "Id") return false;
-  cell = generated_key("mo", record_index);
-  return true;
-}
 
 int handle(const RunDirs& dirs, int phase) {
-  TableCallbacks callbacks;
+  // Phase 1 collects the list: its callbacks start the list again.
+  TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monsounds) : TableCallbacks{};
   callbacks.accepted_columns = {"Id", "EOL"};
   // The lookups are set in phase 1 too: what is not known yet stays empty until phase 5.
-  callbacks.override_column = resolve;
+  callbacks.override_column = resolved_by(kLookups);
   switch (phase) {
     case 1:
-      collect_into(List::monsounds, callbacks);
-      callbacks.fill_unlisted_column = collect_key;
+      callbacks.fill_unlisted_column = position_keys("Id", "mo", "EOL", &code_list(List::monsounds));
       return convert_table(dirs, "monsounds", kRecordSize, layout(), &callbacks);
     case 2:
       run_dependency("sounds");
@@ -100,7 +65,7 @@ int handle(const RunDirs& dirs, int phase) {
       run_dependency("skills");
       return 1;
     case 5:
-      callbacks.fill_unlisted_column = write_key;
+      callbacks.fill_unlisted_column = position_keys("Id", "mo", "EOL");
       return convert_table(dirs, "monsounds", kRecordSize, layout(), &callbacks);
     default: return 1;
   }

@@ -9,15 +9,14 @@
 // with plain numbers and collects the keys; phase 5 converts again with the flags decoded and
 // the index columns resolved.
 #include <map>
-#include <new>
 #include <optional>
 #include <string>
 
-#include "driver/log.h"
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
 #include "lookups/code_list.h"
+#include "lookups/key_table.h"
 #include "lookups/strings.h"
 #include "tables/monster_stats.h"
 
@@ -247,15 +246,6 @@ bool rewrite_key(const Record& record, std::string_view header, uint32_t record_
   return write_key(record, header, record_index, false, cell);
 }
 
-void allocate_keys(uint32_t record_count) {
-  try {
-    code_list(List::monstats).allocate(record_count);
-  } catch (const std::bad_alloc&) {
-    LOG_ERROR_LOCATION();
-    log_printf("malloc fail with %u lines\r\n", record_count);
-  }
-}
-
 // Phase 2 runs these modules' phase 1 in this order.
 constexpr std::string_view kDependencies[] = {
     "monstats", "monstats2", "string",    "monsounds",       "monprop",  "montype", "monai",
@@ -265,11 +255,8 @@ constexpr std::string_view kDependencies[] = {
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      code_list(List::monstats).reset_count();
-      TableCallbacks callbacks;
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monstats);
       callbacks.fill_unlisted_column = collect_key;
-      callbacks.on_record_count = allocate_keys;
-      callbacks.release_list = [] { code_list(List::monstats).release(); };
       callbacks.accepted_columns = {"Id", "*eol"};
       return convert_table(dirs, "monstats", kMonstatsRecordSize, monstats_layout(), &callbacks);
     }

@@ -7,14 +7,13 @@
 // key of the monster class the row belongs to. So phase 1 makes sure the monster key list
 // exists and collects, at the entry the record's Id names, the key of monster class Id.
 #include <map>
-#include <new>
 #include <string>
 
-#include "driver/log.h"
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
 #include "lookups/code_list.h"
+#include "lookups/key_table.h"
 #include "tables/monster_stats.h"
 
 namespace {
@@ -181,30 +180,12 @@ bool collect_key(const Record& record, std::string_view header, std::string_view
   return true;
 }
 
-bool write_eol(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  if (header != "EOL") return false;
-  cell = "0";
-  return true;
-}
-
-void allocate_keys(uint32_t record_count) {
-  try {
-    code_list(List::monstats2).allocate(record_count);
-  } catch (const std::bad_alloc&) {
-    LOG_ERROR_LOCATION();
-    log_printf("malloc fail with %u lines\r\n", record_count);
-  }
-}
-
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       run_dependency("monstats");
-      code_list(List::monstats2).reset_count();
-      TableCallbacks callbacks;
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monstats2);
       callbacks.override_column = collect_key;
-      callbacks.on_record_count = allocate_keys;
-      callbacks.release_list = [] { code_list(List::monstats2).release(); };
       callbacks.accepted_columns = {"EOL"};
       return convert_table(dirs, "monstats2", kMonstats2RecordSize, monstats2_layout(), &callbacks);
     }
@@ -217,7 +198,7 @@ int handle(const RunDirs& dirs, int phase) {
       TableCallbacks callbacks;
       callbacks.override_column = resolve_column;
       callbacks.format_custom = format_flags_only;
-      callbacks.fill_unlisted_column = write_eol;
+      callbacks.fill_unlisted_column = end_of_line_writer("EOL");
       callbacks.accepted_columns = {"EOL"};
       return convert_table(dirs, "monstats2", kMonstats2RecordSize, monstats2_layout(), &callbacks);
     }

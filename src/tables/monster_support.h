@@ -1,35 +1,57 @@
-// Pieces the monster support tables share: index columns answered from another table's code
-// list, and the collector set-up of a provider's phase 1.
+// Pieces the monster support tables share: index columns into the monster modes, the override
+// that answers index columns, the key columns of a table keyed by position and the end-of-line
+// cell.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/module_kit.h"
 #include "engine/table.h"
 #include "lookups/code_list.h"
 #include "lookups/key_table.h"
+#include "lookups/lookup_columns.h"
 
-// An index column's cell: the list entry's text, or an empty cell when the index gives none.
-inline bool list_cell(List provider, uint32_t index, std::string& cell) {
-  cell.assign(code_text(provider, index));
-  return true;
+// An index column into the monster modes, answered with the mode's code (bytes 32-51 of a
+// monmode entry).
+inline LookupColumn monster_mode_column(std::string_view header, uint32_t offset, FieldType type) {
+  LookupColumn column = list_column(header, offset, type, List::monmode);
+  column.kind = LookupKind::code_part;
+  column.part_from = kModeCodeFrom;
+  column.part_width = kModeCodeWidth;
+  return column;
 }
 
-// The code of a monster mode (bytes 32-51 of a monmode entry), or "" when the index gives none.
+// override_column answered by a table's index columns (which live as long as the program).
+inline auto resolved_by(const LookupColumns& columns) {
+  return [&columns](const Record& record, std::string_view header, std::string_view, std::string& cell) {
+    return columns.resolve(record, header, cell);
+  };
+}
+
+// The code of a monster mode, or "" when the index gives none.
 inline std::string_view monster_mode_code(uint32_t index) { return mode_code_at(List::monmode, index).value_or(""); }
 
-// Phase 1 of a provider: the key count starts again at 0, the list is made when the record
-// count is known and released through the callbacks' release slot.
-inline void collect_into(List provider, TableCallbacks& callbacks) {
-  CodeList& list = code_list(provider);
-  list.reset_count();
-  callbacks.on_record_count = list.allocator();
-  callbacks.release_list = [&list] { list.release(); };
+// The key columns of a table keyed by position (fill_unlisted_column): key_header gets prefix +
+// the record's position, eol_header "0". Given a list (phase 1), each key is also appended to
+// it. The texts must outlive the conversion (string literals).
+inline FillUnlisted position_keys(std::string_view key_header, std::string_view prefix, std::string_view eol_header,
+                                  CodeList* collect = nullptr) {
+  return [=](const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
+    if (header == eol_header) {
+      cell.assign(1, '0');
+      return true;
+    }
+    if (header != key_header) return false;
+    cell = generated_key(prefix, record_index);
+    if (collect != nullptr) collect->append(cell);
+    return true;
+  };
 }
 
 // A column that always reads "0" (the end-of-line marker columns).
 inline bool zero_cell(std::string& cell) {
-  cell = "0";
+  cell.assign(1, '0');
   return true;
 }

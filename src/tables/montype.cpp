@@ -5,7 +5,6 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "lookups/strings.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -20,40 +19,19 @@ const Layout& layout() {
   return columns;
 }
 
-// Phase 1: the type key, also collected into the montype list.
-bool collect_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "*eol") return zero_cell(cell);
-  if (header != "type") return false;
-  cell = generated_key("mt", record_index);
-  code_list(List::montype).append(cell);
-  return true;
-}
-
-// Phase 5: the same key, the list is final.
-bool write_key(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-  if (header == "*eol") return zero_cell(cell);
-  if (header != "type") return false;
-  cell = generated_key("mt", record_index);
-  return true;
-}
-
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "equiv1") return list_cell(List::montype, record.u16(2), cell);
-  if (header == "equiv2") return list_cell(List::montype, record.u16(4), cell);
-  if (header == "equiv3") return list_cell(List::montype, record.u16(6), cell);
-  const size_t offset = header == "strsing" ? 8 : header == "strplur" ? 10 : 0;
-  if (offset == 0) return false;
-  cell.assign(string_key_at(record.u16(offset), "dummy").value_or(""));
-  return true;
-}
+const LookupColumns kLookups = {
+    list_column("equiv1", 2, FT_UINT16, List::montype), list_column("equiv2", 4, FT_UINT16, List::montype),
+    list_column("equiv3", 6, FT_UINT16, List::montype), string_key_column("strsing", 8, FT_UINT16),
+    string_key_column("strplur", 10, FT_UINT16),
+};
 
 int handle(const RunDirs& dirs, int phase) {
-  TableCallbacks callbacks;
+  // Phase 1 collects the list: its callbacks start the list again.
+  TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::montype) : TableCallbacks{};
   callbacks.accepted_columns = {"type", "*eol"};
   switch (phase) {
     case 1:
-      collect_into(List::montype, callbacks);
-      callbacks.fill_unlisted_column = collect_key;
+      callbacks.fill_unlisted_column = position_keys("type", "mt", "*eol", &code_list(List::montype));
       return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
     case 2:
       run_dependency("string");
@@ -61,8 +39,8 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5:
       copy_text_table(dirs, "monname");
-      callbacks.override_column = resolve;
-      callbacks.fill_unlisted_column = write_key;
+      callbacks.override_column = resolved_by(kLookups);
+      callbacks.fill_unlisted_column = position_keys("type", "mt", "*eol");
       return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
     default: return 1;
   }

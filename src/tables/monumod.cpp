@@ -28,11 +28,7 @@ bool fill_key(const Record& record, std::string_view header, uint32_t, std::stri
   return true;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "exclude1") return list_cell(List::montype, record.u16(10), cell);
-  if (header == "exclude2") return list_cell(List::montype, record.u16(12), cell);
-  return false;
-}
+const LookupColumns kLookups = LookupColumns(layout()).codes(List::montype, {"exclude1", "exclude2"});
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
@@ -41,7 +37,7 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(kLookups);
       callbacks.fill_unlisted_column = fill_key;
       callbacks.accepted_columns = {"uniquemod", "*eol"};
       callbacks.not_used_columns = {"fInit", "*constant desc"};

@@ -31,9 +31,7 @@ const Layout& layout() {
   return columns;
 }
 
-bool resolve_npc(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return header == "npc" && list_cell(List::monstats, record.u32(0), cell);
-}
+const LookupColumns kLookups = LookupColumns(layout()).codes(List::monstats, {"npc"});
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
@@ -42,7 +40,7 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve_npc;
+      callbacks.override_column = resolved_by(kLookups);
       return convert_table(dirs, "npc", kRecordSize, layout(), &callbacks);
     }
     default: return 1;

@@ -1,17 +1,13 @@
 // objmode: the animation modes of objects (neutral, operating, opened, ...), each a name and
 // its token.
 #include "driver/registry.h"
-#include "engine/global.h"
-#include "tables/object_names.h"
+#include "tables/name_token_table.h"
 
 namespace {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      TableCallbacks callbacks;
-      return convert_table(dirs, "objmode", kObjectNameRecordSize, object_name_layout(), &callbacks);
-    }
+    case 1: return convert_name_token_table(dirs, "objmode");
     default: return 1;
   }
 }

@@ -1,17 +1,12 @@
 // objtype: the object types, each a name and its token.
 #include "driver/registry.h"
-#include "engine/global.h"
-#include "tables/object_names.h"
+#include "tables/name_token_table.h"
 
 namespace {
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: {
-      TableCallbacks callbacks;
-      callbacks.not_used_columns = {"Beta"};
-      return convert_table(dirs, "objtype", kObjectNameRecordSize, object_name_layout(), &callbacks);
-    }
+    case 1: return convert_name_token_table(dirs, "objtype", {"Beta"});
     default: return 1;
   }
 }

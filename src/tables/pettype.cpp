@@ -5,7 +5,6 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
-#include "lookups/strings.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -26,8 +25,8 @@ const Layout& layout() {
     made.add("basemax", 10, FT_UINT16, 2);
     made.add("icontype", 14, FT_UINT8, 1);
     made.add("baseicon", 15, FT_STRING, 32);
-    for (uint32_t n = 1; n <= 4; ++n) made.add("micon" + std::to_string(n), 47 + 32 * (n - 1), FT_STRING, 32);
-    for (uint32_t n = 1; n <= 4; ++n) made.add("mclass" + std::to_string(n), 178 + 2 * (n - 1), FT_UINT16, 2);
+    add_numbered(made, "micon", 1, 4, 47, 32, FT_STRING, 32);
+    add_numbered(made, "mclass", 1, 4, 178, 2, FT_UINT16, 2);
     return made;
   }();
   return columns;
@@ -50,25 +49,21 @@ bool write_key(const Record& record, std::string_view header, uint32_t, std::str
   return true;
 }
 
-bool resolve_name(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "name") return false;
-  cell.assign(string_key_at(record.u16(12), "dummy").value_or(""));
-  return true;
-}
+const LookupColumns kLookups = {string_key_column("name", 12, FT_UINT16)};
 
 int handle(const RunDirs& dirs, int phase) {
-  TableCallbacks callbacks;
+  // Phase 1 collects the list: its callbacks start the list again.
+  TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::pettype) : TableCallbacks{};
   callbacks.accepted_columns = {"pet type", "eol"};
   switch (phase) {
     case 1:
-      collect_into(List::pettype, callbacks);
       callbacks.fill_unlisted_column = collect_key;
       return convert_table(dirs, "pettype", kRecordSize, layout(), &callbacks);
     case 2:
       run_dependency("string");
       return 1;
     case 5:
-      callbacks.override_column = resolve_name;
+      callbacks.override_column = resolved_by(kLookups);
       callbacks.format_custom = format_flags_only;
       callbacks.fill_unlisted_column = write_key;
       return convert_table(dirs, "pettype", kRecordSize, layout(), &callbacks);

@@ -41,6 +41,9 @@ bool fill_key(const Record&, std::string_view header, uint32_t record_index, std
   return true;
 }
 
+const LookupColumns kLookups =
+    LookupColumns(layout()).codes(List::monstats, {"Class"}).codes(List::monsounds, {"MonSound"});
+
 bool tc_cell(uint16_t treasure_class, std::string& cell) {
   cell.assign(treasure_class_name(treasure_class).value_or(""));
   return true;
@@ -58,8 +61,7 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
     ++g_names_written;
     return true;
   }
-  if (header == "Class") return list_cell(List::monstats, record.u32(4), cell);
-  if (header == "MonSound") return list_cell(List::monsounds, record.u32(24), cell);
+  if (kLookups.resolve(record, header, cell)) return true;
   if (header == "TC") return tc_cell(record.u16(44), cell);
   if (header == "TC(N)") return tc_cell(record.u16(46), cell);
   if (header == "TC(H)") return tc_cell(record.u16(48), cell);
@@ -67,12 +69,12 @@ bool resolve(const Record& record, std::string_view header, std::string_view, st
 }
 
 int handle(const RunDirs& dirs, int phase) {
-  TableCallbacks callbacks;
+  // Phase 1 collects the list: its callbacks start the list again.
+  TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::superuniques) : TableCallbacks{};
   callbacks.accepted_columns = {"Superunique", "*eol"};
   switch (phase) {
     case 1:
       run_dependency("string");
-      collect_into(List::superuniques, callbacks);
       callbacks.override_column = collect_key;
       return convert_table(dirs, "superuniques", kRecordSize, layout(), &callbacks);
     case 2:

@@ -5,12 +5,12 @@
 
 #include "lookups/code_list.h"
 #include "lookups/key_table.h"
-#include "lookups/module_run.h"
-#include "support/fixture.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
+using fixture::contains;
+using fixture::InProcessRun;
 using fixture::RunTree;
-using fixture::run_module;
 using fixture::table;
 
 namespace {
@@ -24,8 +24,6 @@ std::vector<std::string> entries(List list) {
   for (uint32_t i = 0; i < codes.count(); ++i) texts.emplace_back(codes.at(i).value_or("<none>"));
   return texts;
 }
-
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 Bin four_byte_codes(std::initializer_list<std::string_view> codes) {
   Bin bin(4);
@@ -78,8 +76,10 @@ TEST(FourByteKeyTables, CellsAndListsOfEveryTable) {
     tree.add_template(test.file, table(rows));
     tree.add_bin(test.file, four_byte_codes({"ab  ", "cdef", "g"}).bytes());
 
-    const auto run = run_module(tree, test.module);
-    ASSERT_EQ(run.result, 1) << run.log;
+    InProcessRun run(tree);
+    const int result = run.phases(test.module);
+    const std::string log = run.log();
+    ASSERT_EQ(result, 1) << log;
 
     Rows expected = {header};
     const std::string raw[] = {"ab  ", "cdef", "g"};
@@ -99,9 +99,9 @@ TEST(FourByteKeyTables, CellsAndListsOfEveryTable) {
                                                          : std::vector<std::string>{"ab  ", "cdef", "g"};
     EXPECT_EQ(entries(test.list), listed);
     EXPECT_FALSE(code_list(test.list).at(3).has_value());  // an index at the count gives nothing
-    EXPECT_FALSE(contains(run.log, "Unknown Field"));
+    EXPECT_FALSE(contains(log, "Unknown Field"));
     if (!collects_on_text) {
-      EXPECT_TRUE(contains(run.log, "Not Used Field: *desc\r\n"));
+      EXPECT_TRUE(contains(log, "Not Used Field: *desc\r\n"));
     }
   }
 }
@@ -110,7 +110,8 @@ TEST(FourByteKeyTables, ListStaysEmptyWithoutItsCollectingColumn) {
   RunTree tree;
   tree.add_template("colors", table({{"Code"}, {""}, {""}}));
   tree.add_bin("colors", four_byte_codes({"red", "blue"}).bytes());
-  ASSERT_EQ(run_module(tree, "colors").result, 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("colors"), 1);
   EXPECT_EQ(tree.output("colors"), table({{"Code"}, {"red"}, {"blue"}}));
   EXPECT_EQ(code_list(List::colors).count(), 0U);
   EXPECT_EQ(code_text(List::colors, 0), "");
@@ -121,7 +122,8 @@ TEST(FourByteKeyTables, PlayerClassListHoldsCodesNotTemplateNames) {
   tree.add_template("playerclass", table({{"Player Class", "Code"}, {"Amazon", ""}, {"", ""}, {"Expansion", ""},
                                           {"Druid", ""}}));
   tree.add_bin("playerclass", four_byte_codes({"ama", "sor", "dru"}).bytes());
-  ASSERT_EQ(run_module(tree, "playerclass").result, 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("playerclass"), 1);
   EXPECT_EQ(tree.output("playerclass"), table({{"Player Class", "Code"}, {"Amazon", "ama"}, {"sor", "sor"},
                                                {"Expansion", ""}, {"Druid", "dru"}}));
   EXPECT_EQ(entries(List::playerclass), (std::vector<std::string>{"ama", "sor", "dru"}));
@@ -133,7 +135,8 @@ TEST(FourByteKeyTables, CollectorCalledMoreOftenThanTheBlockHasEntries) {
   RunTree tree;
   tree.add_template("hitclass", table({{"Code", "Hit Class", "Hit Class"}, {"", "", ""}, {"", "", ""}}));
   tree.add_bin("hitclass", four_byte_codes({"1hs", "2hs"}).bytes());
-  ASSERT_EQ(run_module(tree, "hitclass").result, 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("hitclass"), 1);
   const CodeList& list = code_list(List::hitclass);
   EXPECT_EQ(list.capacity(), 2U);
   EXPECT_EQ(list.at(0), std::optional<std::string_view>("1hs"));
@@ -148,12 +151,14 @@ TEST(EventsTable, ValueZeroIsEv0) {
   Bin bin(2);
   bin.record().u16(0, 0).record().u16(0, 7).record().u16(0, 65535);
   tree.add_bin("events", bin.bytes());
-  const auto run = run_module(tree, "events");
-  ASSERT_EQ(run.result, 1);
+  InProcessRun run(tree);
+  const int result = run.phases("events");
+  const std::string log = run.log();
+  ASSERT_EQ(result, 1);
   EXPECT_EQ(tree.output("events"),
             table({{"event", "*desc"}, {"ev0", "hit"}, {"ev7", "kill"}, {"ev65535", "death"}}));
   EXPECT_EQ(entries(List::events), (std::vector<std::string>{"ev0", "ev7", "ev65535"}));
-  EXPECT_TRUE(contains(run.log, "Not Used Field: *desc\r\n"));
+  EXPECT_TRUE(contains(log, "Not Used Field: *desc\r\n"));
 }
 
 TEST(MonplaceTable, EntriesArePlacedAtTheStoredId) {
@@ -162,7 +167,8 @@ TEST(MonplaceTable, EntriesArePlacedAtTheStoredId) {
   Bin bin(2);
   bin.record().u16(0, 2).record().u16(0, 0).record().u16(0, 1);
   tree.add_bin("monplace", bin.bytes());
-  ASSERT_EQ(run_module(tree, "monplace").result, 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("monplace"), 1);
   EXPECT_EQ(tree.output("monplace"), table({{"code", "Id"}, {"me2", "2"}, {"me0", ""}, {"me1", "1"}}));
   EXPECT_EQ(entries(List::monplace), (std::vector<std::string>{"me0", "me1", "me2"}));
 }
@@ -174,7 +180,8 @@ TEST(MonplaceTable, StoredIdBeyondTheBlockIsSkipped) {
   Bin bin(2);
   bin.record().u16(0, 0).record().u16(0, 60000).record().u16(0, 3);
   tree.add_bin("monplace", bin.bytes());
-  ASSERT_EQ(run_module(tree, "monplace").result, 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("monplace"), 1);
   EXPECT_EQ(tree.output("monplace"), table({{"code"}, {"me0"}, {"me60000"}, {"me3"}}));
   const CodeList& list = code_list(List::monplace);
   EXPECT_EQ(list.count(), 3U);
@@ -191,12 +198,14 @@ TEST(MonaiTable, KeyIsTheIndexAndNoHeaderWarnings) {
   Bin bin(2);
   bin.record().u16(0, 1).record().u16(0, 0);
   tree.add_bin("monai", bin.bytes());
-  const auto run = run_module(tree, "monai");
-  ASSERT_EQ(run.result, 1);
+  InProcessRun run(tree);
+  const int result = run.phases("monai");
+  const std::string log = run.log();
+  ASSERT_EQ(result, 1);
   EXPECT_EQ(tree.output("monai"), table({{"AI", "Index", "*desc", "whatever"}, {"ma1", "1", "a", "b"},
                                          {"ma0", "", "c", "d"}}));
   EXPECT_EQ(entries(List::monai), (std::vector<std::string>{"ma0", "ma1"}));
-  EXPECT_FALSE(contains(run.log, "Field"));
+  EXPECT_FALSE(contains(log, "Field"));
 }
 
 TEST(SoundsTable, CellUsesThePositionEntryTheIndex) {
@@ -210,8 +219,10 @@ TEST(SoundsTable, CellUsesThePositionEntryTheIndex) {
   Bin bin(2);
   bin.record().u16(0, 2).record().u16(0, 0).record().u16(0, 1);
   tree.add_bin("sounds", bin.bytes());
-  const auto run = run_module(tree, "sounds");
-  ASSERT_EQ(run.result, 1);
+  InProcessRun run(tree);
+  const int result = run.phases("sounds");
+  const std::string log = run.log();
+  ASSERT_EQ(result, 1);
   EXPECT_EQ(tree.output("sounds"), table({{"Sound", "Index", "FileName", "Volume", "Extra"},
                                           {"so0", "2", "a.wav", "90", "e"},
                                           {"so1", "", "b.wav", "80", "f"},
@@ -219,18 +230,20 @@ TEST(SoundsTable, CellUsesThePositionEntryTheIndex) {
   // entry k holds the key of the record whose Index is k
   EXPECT_EQ(entries(List::sounds), (std::vector<std::string>{"so1", "so2", "so0"}));
   EXPECT_EQ(tree.output("SoundEnviron"), environ);
-  EXPECT_TRUE(contains(run.log, "Not Used Field: FileName\r\n"));
-  EXPECT_TRUE(contains(run.log, "Not Used Field: Volume\r\n"));
-  EXPECT_TRUE(contains(run.log, "Unknown Field: Extra\r\n"));
+  EXPECT_TRUE(contains(log, "Not Used Field: FileName\r\n"));
+  EXPECT_TRUE(contains(log, "Not Used Field: Volume\r\n"));
+  EXPECT_TRUE(contains(log, "Unknown Field: Extra\r\n"));
 }
 
 TEST(SoundsTable, MissingSoundEnvironIsOnlyAWarning) {
   RunTree tree;
   tree.add_template("sounds", table({{"Sound", "Index"}, {"", ""}}));
   tree.add_bin("sounds", Bin(2).record().bytes());
-  const auto run = run_module(tree, "sounds");
-  EXPECT_EQ(run.result, 1);
-  EXPECT_TRUE(contains(run.log, "copy "));
+  InProcessRun run(tree);
+  const int result = run.phases("sounds");
+  const std::string log = run.log();
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(contains(log, "copy "));
   EXPECT_EQ(entries(List::sounds), (std::vector<std::string>{"so0"}));
 }
 
@@ -257,8 +270,10 @@ TEST(MonmodePlrmodeTables, CodeIsTheTemplatesOrTheToken) {
     bin.record().text(0, "Neutral").text(32, "nu");
     bin.record().text(0, long_name).text(32, long_token);
     tree.add_bin(test.module, bin.bytes());
-    const auto run = run_module(tree, test.module);
-    ASSERT_EQ(run.result, 1);
+    InProcessRun run(tree);
+    const int result = run.phases(test.module);
+    const std::string log = run.log();
+    ASSERT_EQ(result, 1);
     EXPECT_EQ(tree.output(test.module), table({{test.name, test.token, test.code},
                                                {"Death", "dt", "DT"},
                                                {"Neutral", "nu", "nu"},
@@ -271,7 +286,7 @@ TEST(MonmodePlrmodeTables, CodeIsTheTemplatesOrTheToken) {
     EXPECT_EQ(list.part_at(2, 0, kModeNameWidth), std::optional<std::string_view>(long_name));
     EXPECT_EQ(mode_code_at(test.list, 2), std::optional<std::string_view>(long_token));
     EXPECT_FALSE(mode_code_at(test.list, 3).has_value());
-    EXPECT_FALSE(contains(run.log, "Field"));
+    EXPECT_FALSE(contains(log, "Field"));
   }
 }
 
@@ -284,31 +299,34 @@ TEST(OverlayTable, FieldsAndGeneratedKeys) {
   bin.record().text(2, "aura\\fire").i32(84, -12).u32(76, 3).u8(129, 255).u16(82, 1);
   bin.record().text(2, std::string(64, 'f')).u8(130, 'X');
   tree.add_bin("overlay", bin.bytes());
-  const auto run = run_module(tree, "overlay");
-  ASSERT_EQ(run.result, 1);
+  InProcessRun run(tree);
+  const int result = run.phases("overlay");
+  const std::string log = run.log();
+  ASSERT_EQ(result, 1);
   EXPECT_EQ(tree.output("overlay"),
             table({{"overlay", "Filename", "Character", "Xoffset", "1ofN", "LocalBlood", "Beta"},
                    {"ol0", "aura\\fire", "Amazon", "-12", "3", "255", "1"},
                    {"ol1", std::string(64, 'f'), "", "", "", "", ""}}));
   EXPECT_EQ(entries(List::overlay), (std::vector<std::string>{"ol0", "ol1"}));
-  EXPECT_TRUE(contains(run.log, "Not Used Field: Character\r\n"));
+  EXPECT_TRUE(contains(log, "Not Used Field: Character\r\n"));
 }
 
 TEST(KeyTables, OnlyPhaseOneConverts) {
   RunTree tree;
   tree.add_template("colors", table({{"Code", "Transform Color"}, {"", ""}}));
   tree.add_bin("colors", four_byte_codes({"red"}).bytes());
-  fixture::start_run(tree);
-  for (int phase = 2; phase <= 5; ++phase) EXPECT_EQ(fixture::run_phase(tree, "colors", phase).result, 1);
+  InProcessRun run(tree);
+  for (int phase = 2; phase <= 5; ++phase) EXPECT_EQ(run.phase("colors", phase), 1);
   EXPECT_FALSE(fixture::fs::exists(tree.output_dir / "colors.txt"));
-  EXPECT_EQ(fixture::run_phase(tree, "colors", 1).result, 1);
+  EXPECT_EQ(run.phase("colors", 1), 1);
   EXPECT_EQ(entries(List::colors), (std::vector<std::string>{"red"}));
 }
 
 TEST(KeyTables, MissingBinFailsAndLeavesTheListAbsent) {
   RunTree tree;
   tree.add_template("elemtypes", table({{"Code", "Elemental Type"}, {"", ""}}));
-  EXPECT_EQ(run_module(tree, "elemtypes").result, 0);
+  InProcessRun run(tree);
+  EXPECT_EQ(run.phases("elemtypes"), 0);
   EXPECT_FALSE(code_list(List::elemtypes).exists());
   EXPECT_EQ(code_text(List::elemtypes, 0), "");
 }

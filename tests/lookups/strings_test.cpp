@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "driver/log.h"
-#include "lookups/module_run.h"
-#include "support/fixture.h"
+#include "support/in_process.h"
 
+using fixture::contains;
 using fixture::RunTree;
 namespace fs = std::filesystem;
 
@@ -35,8 +35,6 @@ Loaded load(const RunTree& tree) {
   log_close();
   return {result, fixture::read_file(log_path)};
 }
-
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -149,12 +147,15 @@ TEST(StringModule, PhaseOneLoadsTheKeyFiles) {
   tree.add_template("string", "a\r\n");
   tree.add_template("patchstring", "b\r\n");
   tree.add_template("expansionstring", "c\r\n");
-  const auto run = fixture::run_module(tree, "string");
-  EXPECT_EQ(run.result, 1);
-  EXPECT_EQ(string_key_at(10000), Key("b"));
+  {
+    fixture::InProcessRun run(tree);
+    EXPECT_EQ(run.phases("string"), 1);
+    EXPECT_EQ(string_key_at(10000), Key("b"));
+  }
   for (const char* name : {"string", "patchstring", "expansionstring"}) {
     EXPECT_TRUE(fs::exists(tree.output_dir / (std::string(name) + ".txt"))) << name;
   }
   fs::remove(tree.template_dir / "expansionstring.txt");
-  EXPECT_EQ(fixture::run_module(tree, "string", 1).result, 0);
+  fixture::InProcessRun run(tree);
+  EXPECT_EQ(run.phases("string", 1), 0);
 }

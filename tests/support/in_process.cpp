@@ -43,12 +43,16 @@ std::string InProcessRun::log() {
   return read_file(log_path_);
 }
 
-void fill_list(List provider, const std::vector<std::string>& entries) {
+void fill_list(List provider, const std::vector<std::string>& entries, ProviderRun run) {
   CodeList& list = code_list(provider);
   list.release();
   list.reset_count();
   list.allocate(static_cast<uint32_t>(entries.size()));
   for (const std::string& entry : entries) list.append(entry);
+  if (run == ProviderRun::done) {
+    const int index = module_index(list.provider());
+    if (index < kModuleCount) set_phase_reached(index, 5);
+  }
 }
 
 void fill_numbered_list(List provider, std::string_view prefix, uint32_t n) {

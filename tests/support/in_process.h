@@ -33,8 +33,15 @@ class InProcessRun {
   std::filesystem::path log_path_;
 };
 
-// Gives a provider's list exactly these entries, as its phase 1 would have collected them.
-void fill_list(List provider, const std::vector<std::string>& entries);
+// What fill_list does with the provider's own module.
+enum class ProviderRun {
+  unchanged,  // a dependency on the provider still runs its phase 1 (which collects the list again)
+  done,       // recorded as run: a dependency on the provider leaves the filled list alone
+};
+
+// Gives a provider's list exactly these entries, as its phase 1 would have collected them. Call
+// it after the InProcessRun is made (which records every module as not run).
+void fill_list(List provider, const std::vector<std::string>& entries, ProviderRun run = ProviderRun::unchanged);
 // A list of n generated entries: prefix + position.
 void fill_numbered_list(List provider, std::string_view prefix, uint32_t n);
 

@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "lookups/code_list.h"
-#include "lookups/module_run.h"
-#include "support/fixture.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
+using fixture::contains;
+using fixture::InProcessRun;
 using fixture::RunTree;
-using fixture::run_module;
 using fixture::table;
 namespace fs = std::filesystem;
 
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // A bodylocs table whose list holds "head", "neck", "tors" (three entries).
 void add_bodylocs(const RunTree& tree) {
@@ -61,8 +59,10 @@ TEST(CharstatsTable, RecordsTakeTheirOwnClassRow) {
   charstats_record(bin, "Druid", 15);
   charstats_record(bin, "Monk", 12);
   tree.add_bin("charstats", bin.bytes());
-  const auto run = run_module(tree, "charstats");
-  ASSERT_EQ(run.result, 1);
+  InProcessRun run(tree);
+  const int result = run.phases("charstats");
+  const std::string log = run.log();
+  ASSERT_EQ(result, 1);
   EXPECT_EQ(tree.output("charstats"), table({{"class", "str", "Comment", "#walk"},
                                              {"Amazon", "20", "bow", "w1"},
                                              {"Sorceress", "10", "fire", "w4"},
@@ -72,9 +72,9 @@ TEST(CharstatsTable, RecordsTakeTheirOwnClassRow) {
                                              {"Expansion", "", "", ""},
                                              {"Druid", "15", "wild", "w6"},
                                              {"Monk", "12", "", ""}}));
-  EXPECT_TRUE(contains(run.log, "Not Used Field: Comment\r\n"));
-  EXPECT_TRUE(contains(run.log, "Not Used Field: #walk\r\n"));
-  EXPECT_TRUE(contains(run.log, "success 7!\r\n"));
+  EXPECT_TRUE(contains(log, "Not Used Field: Comment\r\n"));
+  EXPECT_TRUE(contains(log, "Not Used Field: #walk\r\n"));
+  EXPECT_TRUE(contains(log, "success 7!\r\n"));
 }
 
 // A class name that fills all 16 bytes is the key as it stands, nothing after it.
@@ -87,7 +87,8 @@ TEST(CharstatsTable, FullWidthClassName) {
   Bin bin(196);
   bin.record().text(32, name).u8(48, 'Z');  // the byte after the class field is not part of it
   tree.add_bin("charstats", bin.bytes());
-  ASSERT_EQ(run_module(tree, "charstats").result, 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("charstats"), 1);
   EXPECT_EQ(tree.output("charstats"), table({{"class", "Comment"}, {name, "full"}}));
 }
 
@@ -105,7 +106,8 @@ TEST(CharstatsTable, ReferencesResolveThroughListsAndStrings) {
   bin.u16(82, 1).u16(84, 10001).u16(86, 20000).u16(88, 3).u16(90, 65535);
   bin.u16(172, 0).u16(174, 1).u16(192, 2).i32(60, -30).text(76, "1hs");
   tree.add_bin("charstats", bin.bytes());
-  ASSERT_EQ(run_module(tree, "charstats").result, 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("charstats"), 1);
   // item3loc holds 3, the bodylocs count: empty. The skills list is another table's and absent
   // here, so the skill columns are empty. StrSkillTab3 names "dummy", which is not excluded.
   EXPECT_EQ(tree.output("charstats"),
@@ -148,14 +150,16 @@ TEST(ChartemplateTable, ClassCodeAndTemplateNames) {
   bin.record().text(0, std::string(30, 'S')).u8(30, 1);
   bin.record().u8(30, 255);
   tree.add_bin("chartemplate", bin.bytes());
-  const auto run = run_module(tree, "chartemplate");
-  ASSERT_EQ(run.result, 1);
+  InProcessRun run(tree);
+  const int result = run.phases("chartemplate");
+  const std::string log = run.log();
+  ASSERT_EQ(result, 1);
   EXPECT_EQ(tree.output("chartemplate"),
             table({header,
                    {"Starter", "Quick Amazon", "ama", "30", "500", "77", "20", "hp1", "4", "2", "99"},
                    {"ct1", std::string(30, 'S'), "sor", "", "", "", "", "", "", "", ""},
                    {"ct2", "", "", "", "", "", "", "", "", "", ""}}));
-  EXPECT_TRUE(contains(run.log, "Not Used Field: tot\r\n"));
+  EXPECT_TRUE(contains(log, "Not Used Field: tot\r\n"));
 }
 
 TEST(BeltsTable, RowsAreNumberedAndBoxesLaidOut) {
@@ -168,14 +172,16 @@ TEST(BeltsTable, RowsAreNumberedAndBoxesLaidOut) {
   bin.record().u32(0, 99).u32(4, 12).u32(8, 178).u32(20, 445).u32(260, 300);
   bin.record().u32(4, 16);
   tree.add_bin("belts", bin.bytes());
-  const auto run = run_module(tree, "belts");
-  ASSERT_EQ(run.result, 1);
+  InProcessRun run(tree);
+  const int result = run.phases("belts");
+  const std::string log = run.log();
+  ASSERT_EQ(result, 1);
   EXPECT_EQ(tree.output("belts"),
             table({{"name", "numboxes", "box1left", "box1bottom", "box16bottom", "boxwidth", "*EOL"},
                    {"bl0", "12", "178", "445", "300", "29", "0"},
                    {"bl1", "16", "", "", "", "29", "0"}}));
-  EXPECT_TRUE(contains(run.log, "Not Used Field: boxwidth\r\n"));
-  EXPECT_FALSE(contains(run.log, "Unknown Field"));
+  EXPECT_TRUE(contains(log, "Not Used Field: boxwidth\r\n"));
+  EXPECT_FALSE(contains(log, "Unknown Field"));
 }
 
 // Every column name of the layout: no header warnings, and a few offsets.
@@ -200,8 +206,10 @@ TEST(InventoryTable, ColumnsRowNamesAndSignedSizes) {
   bin.record().i32(0, 0).i32(4, -5).u8(16, 0xFF).u8(17, 4).u8(36, 29).i32(40, 7).u8(236, 0xFF).u8(237, 0x7F);
   bin.record();
   tree.add_bin("inventory", bin.bytes());
-  const auto run = run_module(tree, "inventory");
-  ASSERT_EQ(run.result, 1);
+  InProcessRun run(tree);
+  const int result = run.phases("inventory");
+  const std::string log = run.log();
+  ASSERT_EQ(result, 1);
   std::vector<std::string> first(header.size());
   first[0] = "iv0";
   first[2] = "-5";         // invRight
@@ -214,7 +222,7 @@ TEST(InventoryTable, ColumnsRowNamesAndSignedSizes) {
   std::vector<std::string> second(header.size());
   second[0] = "iv1";
   EXPECT_EQ(tree.output("inventory"), table({header, first, second}));
-  EXPECT_FALSE(contains(run.log, "Field"));
+  EXPECT_FALSE(contains(log, "Field"));
 }
 
 TEST(ArmtypeCompositPlrtypeTables, NameAndTokenOthersCopiedAndUnknown) {
@@ -226,11 +234,13 @@ TEST(ArmtypeCompositPlrtypeTables, NameAndTokenOthersCopiedAndUnknown) {
     bin.record().text(0, "Light Plate").text(32, "lit");
     bin.record().text(0, std::string(32, 'n')).text(32, std::string(20, 't'));
     tree.add_bin(module, bin.bytes());
-    const auto run = run_module(tree, module);
-    ASSERT_EQ(run.result, 1);
+    InProcessRun run(tree);
+    const int result = run.phases(module);
+    const std::string log = run.log();
+    ASSERT_EQ(result, 1);
     EXPECT_EQ(tree.output(module), table({{"Name", "Token", "*comment"},
                                           {"Light Plate", "lit", "first"},
                                           {std::string(32, 'n'), std::string(20, 't'), "second"}}));
-    EXPECT_TRUE(contains(run.log, "Unknown Field: *comment\r\n"));
+    EXPECT_TRUE(contains(log, "Unknown Field: *comment\r\n"));
   }
 }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::contains;
-using monster_support_test::fill_list;
-using monster_support_test::InProcess;
+using fixture::contains;
+using fixture::fill_list;
+using fixture::ProviderRun;
+using fixture::InProcessRun;
 
 TEST(HirelingModule, SkillsDescriptionsAndPlainNumbers) {
   const std::vector<std::string> header = {"Hireling", "Id",      "Shield",    "Skill1", "Skill2",       "Skill6",
@@ -22,10 +23,10 @@ TEST(HirelingModule, SkillsDescriptionsAndPlainNumbers) {
   bin.u8(192, 5).u8(209, 6).u8(210, 1).text(211, "Aliza").text(243, last).u32(80, 7).u32(32, 9);
   bin.record().u32(120, 2).u8(210, 2);
   tree.add_bin("hireling", bin.bytes());
-  InProcess run(tree);
-  fill_list(List::skills, {"inner sight", "fire arrow"});
-  fill_list(List::hiredesc, {"ro", "fi"});
-  ASSERT_EQ(run.phases("hireling", 1, 5), 1);
+  InProcessRun run(tree);
+  fill_list(List::skills, {"inner sight", "fire arrow"}, ProviderRun::done);
+  fill_list(List::hiredesc, {"ro", "fi"}, ProviderRun::done);
+  ASSERT_EQ(run.phases("hireling"), 1);
   EXPECT_EQ(tree.output("hireling"),
             table({header,
                    {"Rogue Scout", "1", "2", "inner sight", "", "fire arrow", "30", "4", "5", "6", "fi", "Aliza", last,

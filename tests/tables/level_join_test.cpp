@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "support/fixture.h"
-#include "tables/world_test_kit.h"
 
 using fixture::Bin;
 

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "lookups/code_list.h"
-#include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/world_headers.h"
 #include "tables/world_test_kit.h"
 
 using fixture::Bin;
+using fixture::contains;
 using fixture::RunTree;
 using world_test::column;
-using world_test::contains;
+using world_test::records;
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,12 +43,6 @@ void add_level_bins(const RunTree& tree, const Bin& levels, const Bin& defs) {
   tree.add_bin("leveldefs", defs.bytes());
 }
 
-Bin records(uint32_t size, uint32_t n) {
-  Bin bin(size);
-  for (uint32_t r = 0; r < n; ++r) bin.record();
-  return bin;
-}
-
 }  // namespace
 
 TEST(LevelsModule, ThreeLevelsGetTheirNamesAndTheJoinedFile) {
@@ -56,7 +51,7 @@ TEST(LevelsModule, ThreeLevelsGetTheirNamesAndTheJoinedFile) {
   Bin levels(544);
   for (uint16_t r = 0; r < 3; ++r) levels.record().u16(0, static_cast<uint16_t>(r + 1));
   add_level_bins(tree, levels, records(156, 3));
-  const auto run = world_test::run_module(tree, "levels");
+  const auto run = fixture::run_tree(tree, {"-file", "levels"});
   EXPECT_EQ(run.exit_status, 0) << run.console;
 
   const std::string joined = fixture::read_file(tree.bin_dir / "temp_levels.bin");
@@ -85,7 +80,7 @@ TEST(LevelsModule, FieldsOfBothFilesLandInTheirColumns) {
   // Offsets below are those of the joined record minus 544.
   defs.record().i32(0, 9).i32(32, -5).i32(76, 1).u32(140, 0x0001FFFF).u32(144, 5).u8(148, 1).i32(152, -3);
   add_level_bins(tree, levels, defs);
-  const auto run = world_test::run_module(tree, "levels");
+  const auto run = fixture::run_tree(tree, {"-file", "levels"});
   ASSERT_EQ(run.exit_status, 0) << run.console;
   const std::string out = tree.output("levels");
   const std::string full_entry(39, 'e');
@@ -109,14 +104,10 @@ TEST(LevelsModule, MonsterColumnsGiveMonsterKeys) {
   levels.u16(210, 1).u16(212, 3).u16(50, 2);
   add_level_bins(tree, levels, records(156, 1));
 
-  reset_code_lists();
-  CodeList& monsters = code_list(List::monstats);
-  monsters.allocate(4);
-  for (const char* key : {"ms0", "ms1", "ms2", "ms3"}) monsters.append(key);
-  int result = 0;
-  const std::string log = world_test::logged_phase(tree, "levels", 5, &result);
-  reset_code_lists();
-  ASSERT_EQ(result, 1) << log;
+  fixture::InProcessRun run(tree);
+  fixture::fill_list(List::monstats, {"ms0", "ms1", "ms2", "ms3"});
+  const int result = run.phase("levels", 5);
+  ASSERT_EQ(result, 1) << run.log();
 
   const std::string out = tree.output("levels");
   const std::pair<const char*, const char*> expected[] = {
@@ -132,7 +123,7 @@ TEST(LevelsModule, AMissingLevelDefsFileFailsTheModule) {
   RunTree tree;
   tree.add_template("levels", levels_template(named_rows(1)));
   tree.add_bin("levels", records(544, 1).bytes());
-  const auto run = world_test::run_module(tree, "levels");
+  const auto run = fixture::run_tree(tree, {"-file", "levels"});
   EXPECT_NE(run.exit_status, 0);
   EXPECT_TRUE(contains(run.console, "failed to read bin\r\n")) << run.console;
   EXPECT_TRUE(contains(run.console, "Failed list:\r\nlevels\r\n")) << run.console;
@@ -147,7 +138,7 @@ TEST(LevelsModule, TheLevelDefsCountDecidesHowManyRowsAreConverted) {
     RunTree tree;
     tree.add_template("levels", levels_template(named_rows(3)));
     add_level_bins(tree, records(544, 2), records(156, 3));
-    const auto run = world_test::run_module(tree, "levels");
+    const auto run = fixture::run_tree(tree, {"-file", "levels"});
     EXPECT_TRUE(contains(run.console, "read bin file line 2 fail\r\n")) << run.console;
     EXPECT_EQ(column(tree.output("levels"), "Name"), (std::vector<std::string>{"lv0", "lv1"}));
   }
@@ -156,7 +147,7 @@ TEST(LevelsModule, TheLevelDefsCountDecidesHowManyRowsAreConverted) {
     RunTree tree;
     tree.add_template("levels", levels_template(named_rows(3)));
     add_level_bins(tree, records(544, 3), records(156, 2));
-    const auto run = world_test::run_module(tree, "levels");
+    const auto run = fixture::run_tree(tree, {"-file", "levels"});
     EXPECT_EQ(run.exit_status, 0) << run.console;
     EXPECT_EQ(fixture::read_file(tree.bin_dir / "temp_levels.bin").size(), 2104U);
     EXPECT_EQ(column(tree.output("levels"), "Name"), (std::vector<std::string>{"lv0", "lv1"}));
@@ -167,13 +158,14 @@ TEST(LevelsModule, EveryPhaseJoinsAgainAndOnlyPhaseFiveConverts) {
   RunTree tree;
   tree.add_template("levels", levels_template(named_rows(1)));
   add_level_bins(tree, records(544, 1), records(156, 1));
+  fixture::InProcessRun run(tree);
   for (int phase = 1; phase <= 4; ++phase) {
     if (phase == 2) continue;  // runs monstats, which other tests cover
     tree.add_bin("levels", records(544, static_cast<uint32_t>(phase)).bytes());
-    EXPECT_EQ(world_test::call_phase(tree, "levels", phase), 1);
+    EXPECT_EQ(run.phase("levels", phase), 1);
     EXPECT_EQ(fixture::read_file(tree.bin_dir / "temp_levels.bin").size(), 4 + 700U * phase) << phase;
   }
   EXPECT_FALSE(fs::exists(tree.output_dir / "levels.txt"));
   fs::remove(tree.bin_dir / "leveldefs.bin");
-  EXPECT_EQ(world_test::call_phase(tree, "levels", 3), 0);
+  EXPECT_EQ(run.phase("levels", 3), 0);
 }

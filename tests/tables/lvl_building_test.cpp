@@ -1,15 +1,16 @@
 // The level building tables: LvlMaze, lvlprest, LvlSub, lvltypes, LvlWarp and automap.
 #include <gtest/gtest.h>
 
-#include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/world_headers.h"
 #include "tables/world_test_kit.h"
 
 using fixture::Bin;
+using fixture::contains;
 using fixture::RunTree;
 using fixture::table;
 using world_test::column;
-using world_test::contains;
+using world_test::records;
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,12 +27,6 @@ constexpr KeyedTable kKeyedTables[] = {
     {"lvltypes", "lvltypes", 1928, "lt"}, {"lvlwarp", "LvlWarp", 48, "lw"},
 };
 
-Bin records(uint32_t size, uint32_t n) {
-  Bin bin(size);
-  for (uint32_t r = 0; r < n; ++r) bin.record();
-  return bin;
-}
-
 }  // namespace
 
 TEST(LvlmazeAndSiblings, NameGetsThePrefixAndPositionWhateverTheTemplateHolds) {
@@ -39,7 +34,7 @@ TEST(LvlmazeAndSiblings, NameGetsThePrefixAndPositionWhateverTheTemplateHolds) {
     RunTree tree;
     tree.add_template(t.table, table({{"Name", "Beta"}, {"Cellar", "1"}, {"", ""}, {"Burrow", "x"}}));
     tree.add_bin(t.table, records(t.record_size, 3).bytes());
-    const auto run = world_test::run_module(tree, t.module);
+    const auto run = fixture::run_tree(tree, {"-file", t.module});
     EXPECT_EQ(run.exit_status, 0) << t.module << run.console;
     const std::string p = t.prefix;
     EXPECT_EQ(tree.output(t.table), table({{"Name", "Beta"}, {p + "0", "1"}, {p + "1", ""}, {p + "2", "x"}}))
@@ -57,9 +52,10 @@ TEST(LvlmazeAndSiblings, OnlyPhaseOneConverts) {
     }
     tree.add_template("automap", table({{"Cel1"}, {""}}));
     tree.add_bin("automap", records(44, 1).bytes());
-    for (int phase = 2; phase <= 5; ++phase) EXPECT_EQ(world_test::call_phase(tree, module, phase), 1) << module;
+    fixture::InProcessRun run(tree);
+    for (int phase = 2; phase <= 5; ++phase) EXPECT_EQ(run.phase(module, phase), 1) << module;
     EXPECT_TRUE(fs::is_empty(tree.output_dir)) << module;
-    EXPECT_EQ(world_test::call_phase(tree, module, 1), 1) << module;
+    EXPECT_EQ(run.phase(module, 1), 1) << module;
     EXPECT_FALSE(fs::is_empty(tree.output_dir)) << module;
   }
 }
@@ -72,11 +68,12 @@ TEST(LvltypesModule, IdCountsFromZeroInEveryConversion) {
   bin.record().u32(1924, 1);
   bin.record();
   tree.add_bin("lvltypes", bin.bytes());
-  for (int run = 0; run < 2; ++run) {
-    EXPECT_EQ(world_test::call_phase(tree, "lvltypes", 1), 1);
+  fixture::InProcessRun run(tree);
+  for (int conversion = 0; conversion < 2; ++conversion) {
+    EXPECT_EQ(run.phase("lvltypes", 1), 1);
     const std::string out = tree.output("lvltypes");
-    EXPECT_EQ(column(out, "Id"), (std::vector<std::string>{"0", "1", "2"})) << run;
-    EXPECT_EQ(column(out, "Name"), (std::vector<std::string>{"lt0", "lt1", "lt2"})) << run;
+    EXPECT_EQ(column(out, "Id"), (std::vector<std::string>{"0", "1", "2"})) << conversion;
+    EXPECT_EQ(column(out, "Name"), (std::vector<std::string>{"lt0", "lt1", "lt2"})) << conversion;
     EXPECT_EQ(column(out, "File 1"), (std::vector<std::string>{"Act1\\Camp\\floor.dt1", "", ""}));
     EXPECT_EQ(column(out, "File 32"), (std::vector<std::string>{std::string(60, 'f'), "", ""}));
     EXPECT_EQ(column(out, "Act"), (std::vector<std::string>{"1", "", ""}));
@@ -94,7 +91,7 @@ TEST(LvlprestModule, OutOfOrderFieldsAndTheFiles) {
   bin.record().i32(0, 5).i32(28, 1).i32(32, 1).i32(36, 77).i32(40, 48).i32(64, 2).i32(428, -8);
   bin.text(68, "Act1\\Camp\\north.ds1").text(368, std::string(60, 's'));
   tree.add_bin("lvlprest", bin.bytes());
-  const auto run = world_test::run_module(tree, "lvlprest");
+  const auto run = fixture::run_tree(tree, {"-file", "lvlprest"});
   ASSERT_EQ(run.exit_status, 0) << run.console;
   EXPECT_EQ(tree.output("lvlprest"),
             table({header, {"lp0", "5", "1", "-8", "48", "2", "Act1\\Camp\\north.ds1", "", "", "", "",
@@ -110,7 +107,7 @@ TEST(LvlsubModule, FamiliesAndExpansion) {
   bin.record().text(4, "Act1\\Moor\\sub.ds1").i32(76, 2).u8(80, 9).i32(284, 1).i32(300, 5).i32(304, 6);
   bin.i32(320, 10).i32(324, 11).i32(340, 15).i32(344, 1);
   tree.add_bin("LvlSub", bin.bytes());
-  ASSERT_EQ(world_test::run_module(tree, "lvlsub").exit_status, 0);
+  ASSERT_EQ(fixture::run_tree(tree, {"-file", "lvlsub"}).exit_status, 0);
   EXPECT_EQ(tree.output("LvlSub"),
             table({header, {"ls0", "Act1\\Moor\\sub.ds1", "2", "1", "5", "6", "10", "11", "15", "1"}}));
 }
@@ -123,7 +120,7 @@ TEST(LvlwarpModule, DirectionIsTextOfFourBytes) {
   bin.record().i32(0, 3).i32(4, -80).i32(40, 4).text(44, "l");
   bin.record().text(44, "rrrr");
   tree.add_bin("LvlWarp", bin.bytes());
-  ASSERT_EQ(world_test::run_module(tree, "lvlwarp").exit_status, 0);
+  ASSERT_EQ(fixture::run_tree(tree, {"-file", "lvlwarp"}).exit_status, 0);
   EXPECT_EQ(tree.output("LvlWarp"), table({header, {"lw0", "3", "-80", "4", "l"}, {"lw1", "", "", "", "rrrr"}}));
 }
 
@@ -137,7 +134,7 @@ TEST(AutomapModule, SignedSequencesAndTheNotCompiledTypes) {
   bin.i32(40, -1);
   bin.record().text(0, std::string(16, 'n')).text(16, std::string(8, 't')).u8(24, 0xFF).u8(26, 0x80);
   tree.add_bin("automap", bin.bytes());
-  const auto run = world_test::run_module(tree, "automap");
+  const auto run = fixture::run_tree(tree, {"-file", "automap"});
   ASSERT_EQ(run.exit_status, 0) << run.console;
   EXPECT_EQ(tree.output("automap"),
             table({header,

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::fill_list;
-using monster_support_test::InProcess;
+using fixture::fill_list;
+using fixture::ProviderRun;
+using fixture::InProcessRun;
 
 TEST(MonequipModule, MonstersBodyLocationsAndTheClosingRow) {
   const std::vector<std::string> header = {"monster", "oninit", "level", "item1", "item2",
@@ -18,10 +19,10 @@ TEST(MonequipModule, MonstersBodyLocationsAndTheClosingRow) {
   bin.record().u16(0, 2).u8(20, 1).u8(21, 9);
   bin.record().u16(0, 65535);
   tree.add_bin("monequip", bin.bytes());
-  InProcess run(tree);
-  fill_list(List::monstats, {"ms0", "ms1"});
-  fill_list(List::bodylocs, {"head", "rarm", "larm"});
-  ASSERT_EQ(run.phases("monequip", 1, 5), 1);
+  InProcessRun run(tree);
+  fill_list(List::monstats, {"ms0", "ms1"}, ProviderRun::done);
+  fill_list(List::bodylocs, {"head", "rarm", "larm"}, ProviderRun::done);
+  ASSERT_EQ(run.phases("monequip"), 1);
   EXPECT_EQ(tree.output("monequip"), table({header,
                                             {"ms1", "1", "3", "axe", "buck", "head", "larm", "1", "0"},
                                             {"", "", "", "", "", "rarm", "", "", "0"},

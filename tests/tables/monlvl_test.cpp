@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::InProcess;
+using fixture::InProcessRun;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(MonlvlModule, TheCounterIsNeverReset) {
   RunTree tree;
   tree.add_template("monlvl", table({{"Level"}}));
   tree.add_bin("monlvl", three_levels().bytes());
-  InProcess run(tree);
+  InProcessRun run(tree);
   ASSERT_EQ(run.phase("monlvl", 1), 1);
   const std::string first = tree.output("monlvl");
   const uint32_t start = static_cast<uint32_t>(std::stoul(first.substr(first.find("\nmv") + 3)));

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::fill_list;
-using monster_support_test::InProcess;
+using fixture::fill_list;
+using fixture::ProviderRun;
+using fixture::InProcessRun;
 
 TEST(MonpresetModule, TheKindBytePicksTheList) {
   const std::vector<std::string> header = {"Act", "Place"};
@@ -27,12 +28,12 @@ TEST(MonpresetModule, TheKindBytePicksTheList) {
     expected.push_back({"2", c.cell});
   }
   tree.add_bin("monpreset", bin.bytes());
-  InProcess run(tree);
-  fill_list(List::monplace, {"fallen", "bonefetish"});
-  fill_list(List::monstats, {"ms0", "ms1", "ms2"});
-  fill_list(List::superuniques, {"su0", "su1"});
+  InProcessRun run(tree);
+  fill_list(List::monplace, {"fallen", "bonefetish"}, ProviderRun::done);
+  fill_list(List::monstats, {"ms0", "ms1", "ms2"}, ProviderRun::done);
+  fill_list(List::superuniques, {"su0", "su1"}, ProviderRun::done);
   EXPECT_EQ(run.phase("monpreset", 1), 1);
   EXPECT_FALSE(fixture::fs::exists(tree.output_dir / "monpreset.txt"));  // nothing before phase 5
-  ASSERT_EQ(run.phases("monpreset", 2, 5), 1);
+  for (int phase = 2; phase <= 5; ++phase) ASSERT_EQ(run.phase("monpreset", phase), 1);
   EXPECT_EQ(tree.output("monpreset"), table(expected));
 }

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::fill_list;
-using monster_support_test::InProcess;
+using fixture::fill_list;
+using fixture::ProviderRun;
+using fixture::InProcessRun;
 
 namespace {
 
@@ -56,11 +57,11 @@ TEST(MonpropModule, EveryColumnReadsItsOwnField) {
   RunTree tree;
   tree.add_template("monprop", table({header}));
   tree.add_bin("monprop", bin.bytes());
-  InProcess run(tree);
-  fill_list(List::properties, {"firstprop"});
-  ASSERT_EQ(run.phases("monprop", 1, 5), 1);
+  InProcessRun run(tree);
+  fill_list(List::properties, {"firstprop"}, ProviderRun::done);
+  ASSERT_EQ(run.phases("monprop"), 1);
   EXPECT_EQ(tree.output("monprop"), table({header, expected}));
-  EXPECT_FALSE(monster_support_test::contains(run.log(), "Unknown Field"));
+  EXPECT_FALSE(fixture::contains(run.log(), "Unknown Field"));
 }
 
 TEST(MonpropModule, KeysFromTheIdAndUnresolvedProperties) {
@@ -71,8 +72,8 @@ TEST(MonpropModule, KeysFromTheIdAndUnresolvedProperties) {
   bin.record().u32(0, 7).i32(4, -1).i32(8, -1).i32(100, -1).i32(196, 1).i32(20, 2);
   bin.record().u32(0, 3).i32(4, 1);
   tree.add_bin("monprop", bin.bytes());
-  InProcess run(tree);
-  fill_list(List::properties, {"fire", "cold"});
+  InProcessRun run(tree);
+  fill_list(List::properties, {"fire", "cold"}, ProviderRun::done);
   ASSERT_EQ(run.phase("monprop", 1), 1);
   // Phase 1: indexes as numbers, the template's *eol cell.
   EXPECT_EQ(tree.output("monprop"),

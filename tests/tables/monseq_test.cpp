@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
+#include "tables/world_test_kit.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::fill_modes;
-using monster_support_test::InProcess;
+using world_test::fill_modes;
+using fixture::InProcessRun;
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(MonseqModule, OneKeyPerSequence) {
   RunTree tree;
   tree.add_template("monseq", table({kHeader, {"old", "", "", "", "", "x"}}));
   tree.add_bin("monseq", frames({0, 0, 0, 1, 1, 2}).bytes());
-  InProcess run(tree);
+  InProcessRun run(tree);
   fill_modes({"DT", "NU"});
   ASSERT_EQ(run.phase("monseq", 1), 1);
   EXPECT_EQ(list_entries(), (std::vector<std::string>{"mq0", "mq1", "mq2"}));
@@ -61,7 +62,7 @@ TEST(MonseqModule, ListKeepsTheOrderOfFirstAppearance) {
     RunTree tree;
     tree.add_template("monseq", table({kHeader}));
     tree.add_bin("monseq", frames(sequences).bytes());
-    InProcess run(tree);
+    InProcessRun run(tree);
     ASSERT_EQ(run.phase("monseq", 1), 1);
     EXPECT_EQ(list_entries(), expected);
   }

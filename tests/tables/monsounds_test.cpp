@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
+#include "tables/world_test_kit.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::fill_list;
-using monster_support_test::fill_modes;
-using monster_support_test::InProcess;
+using fixture::fill_list;
+using fixture::ProviderRun;
+using world_test::fill_modes;
+using fixture::InProcessRun;
 
 namespace {
 
@@ -29,10 +31,10 @@ TEST(MonsoundsModule, SoundsModesAndSkillsInBothPhases) {
   RunTree tree;
   tree.add_template("monsounds", table({kHeader, {"named", "", "", "", "", "", "", "", "", "", "", "x"}}));
   tree.add_bin("monsounds", two_sets().bytes());
-  InProcess run(tree);
-  fill_list(List::sounds, {"hit_a", "hit_b", "die_c"});
+  InProcessRun run(tree);
+  fill_list(List::sounds, {"hit_a", "hit_b", "die_c"}, ProviderRun::done);
   fill_modes({"DT", "NU", "WL"});
-  fill_list(List::skills, {"firebolt"});
+  fill_list(List::skills, {"firebolt"}, ProviderRun::done);
   const std::string expected = table({kHeader,
                                       {"mo0", "", "12", "hit_a", "die_c", "", "NU", "", "firebolt", "WL", "4", "0"},
                                       {"mo1", "hit_b", "", "", "hit_b", "hit_a", "DT", "DT", "", "DT", "", "0"}});
@@ -43,7 +45,7 @@ TEST(MonsoundsModule, SoundsModesAndSkillsInBothPhases) {
   EXPECT_EQ(list.at(1).value_or(""), "mo1");
   ASSERT_EQ(run.phase("monsounds", 5), 1);
   EXPECT_EQ(tree.output("monsounds"), expected);
-  EXPECT_FALSE(monster_support_test::contains(run.log(), "Unknown Field"));
+  EXPECT_FALSE(fixture::contains(run.log(), "Unknown Field"));
 }
 
 TEST(MonsoundsModule, EmptyListsGiveEmptyCells) {

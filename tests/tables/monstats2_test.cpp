@@ -1,29 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "engine/table.h"
 #include "lookups/code_list.h"
-#include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/monster_stats.h"
-#include "tables/monster_stats_kit.h"
+#include "tables/world_test_kit.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_stats_test::fill_list;
-using monster_stats_test::fill_modes;
-using monster_stats_test::InProcessRun;
+using fixture::fill_list;
+using world_test::fill_modes;
+using fixture::InProcessRun;
+using world_test::header_rows;
 
 namespace {
 
 constexpr uint32_t kSize = 308;
-
-const ColumnDescriptor& column(std::string_view header) {
-  const ColumnDescriptor* found = monstats2_layout().find(normalize_column_name(header));
-  if (found == nullptr) throw std::runtime_error("no column " + std::string(header));
-  return *found;
-}
 
 const std::vector<std::string> kComponentColumns = {"HDv", "TRv", "LGv", "Rav", "Lav", "RHv", "LHv", "SHv",
                                                     "S1v", "S2v", "S3v", "S4v", "S5v", "S6v", "S7v", "S8v"};
@@ -33,21 +26,10 @@ const std::vector<std::string> kComponentColumns = {"HDv", "TRv", "LGv", "Rav", 
 TEST(Monstats2Layout, ColumnsOffsetsAndTypes) {
   const Layout& layout = monstats2_layout();
   EXPECT_EQ(layout.size(), 125U);
-  std::set<std::string> names;
   size_t flags = 0;
-  for (const ColumnDescriptor& descriptor : layout.descriptors()) {
-    EXPECT_TRUE(names.insert(descriptor.name).second) << descriptor.name;
-    EXPECT_LE(descriptor.offset + static_cast<uint32_t>(descriptor.width), kSize) << descriptor.name;
-    flags += descriptor.type == FT_CUSTOM;
-  }
+  for (const ColumnDescriptor& descriptor : layout.descriptors()) flags += descriptor.type == FT_CUSTOM;
   EXPECT_EQ(flags, 60U);
-  struct Case {
-    const char* header;
-    uint32_t offset;
-    FieldType type;
-    int32_t width;
-  };
-  const Case cases[] = {
+  world_test::expect_fields(layout, kSize, {
       {"Id", 0, FT_UINT32, 4},          {"SizeX", 8, FT_UINT8, 1},          {"MeleeRng", 14, FT_UINT8, 1},
       {"BaseW", 16, FT_STRING, 4},      {"HitClass", 20, FT_UINT8, 1},      {"HDv", 38, FT_STRING, 12},
       {"Rav", 74, FT_STRING, 12},       {"Lav", 86, FT_STRING, 12},         {"S8v", 218, FT_STRING, 12},
@@ -56,13 +38,7 @@ TEST(Monstats2Layout, ColumnsOffsetsAndTypes) {
       {"htTop", 270, FT_INT16, 2},      {"htHeight", 276, FT_INT16, 2},     {"automapCel", 280, FT_UINT32, 4},
       {"light-r", 287, FT_UINT8, 1},    {"Utrans(H)", 292, FT_UINT8, 1},    {"Heart", 296, FT_STRING, 4},
       {"BodyPart", 300, FT_STRING, 4},  {"restore", 304, FT_UINT32, 4},
-  };
-  for (const Case& c : cases) {
-    const ColumnDescriptor& d = column(c.header);
-    EXPECT_EQ(d.offset, c.offset) << c.header;
-    EXPECT_EQ(d.type, c.type) << c.header;
-    EXPECT_EQ(d.width, c.width) << c.header;
-  }
+  });
 }
 
 // One bit set per record; exactly the column of that bit shows "1". Bit 6 of byte 260 and the
@@ -94,7 +70,7 @@ TEST(Monstats2Flags, EachColumnShowsItsBit) {
   tree.add_template("monstats", table({{"Id"}}));
   tree.add_bin("monstats", Bin(424).bytes());
   ASSERT_EQ(fixture::run_tree(tree, {"-file", "monstats2"}).exit_status, 0);
-  const auto rows = monster_stats_test::rows_of(tree.output("monstats2"));
+  const auto rows = header_rows(tree.output("monstats2"));
   ASSERT_EQ(rows.size(), std::size(cases));
   for (size_t r = 0; r < rows.size(); ++r) {
     for (const std::string& name : header) {
@@ -132,15 +108,16 @@ TEST(Monstats2Keys, IdTakesTheMonsterKey) {
 }
 
 TEST(Monstats2Keys, EntriesAreStoredAtId) {
-  InProcessRun run;
-  run.tree.add_template("monstats", table({{"Id"}}));
+  RunTree tree;
+  InProcessRun run(tree);
+  tree.add_template("monstats", table({{"Id"}}));
   Bin monsters(424);
   for (int m = 0; m < 6; ++m) monsters.record().u16(0, static_cast<uint16_t>(m));
-  run.tree.add_bin("monstats", monsters.bytes());
-  run.tree.add_template("monstats2", table({{"Id"}}));
+  tree.add_bin("monstats", monsters.bytes());
+  tree.add_template("monstats2", table({{"Id"}}));
   Bin graphics(kSize);
   for (const uint32_t id : {5U, 0U, 3U, 1U, 2U, 4U, 6U}) graphics.record().u32(0, id);
-  run.tree.add_bin("monstats2", graphics.bytes());
+  tree.add_bin("monstats2", graphics.bytes());
   ASSERT_EQ(run.phase("monstats2", 1), 1);  // runs monstats' phase 1 first
   const CodeList& list = code_list(List::monstats2);
   EXPECT_EQ(list.count(), 7U);
@@ -168,10 +145,11 @@ TEST(Monstats2Components, VariantCountAndCodes) {
       {255, {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}, "\"lit,med,hvy,1hs,x,lit,med,hvy,1hs,x,lit,med\""},  // S1v
       {2, {0, 0}, "\"lit,lit\""},              // S2v
   };
-  InProcessRun run;
+  RunTree tree;
+  InProcessRun run(tree);
   std::vector<std::string> header(kComponentColumns.begin(), kComponentColumns.begin() + std::size(cases));
   header.push_back("EOL");
-  run.tree.add_template("monstats2", table({header}));
+  tree.add_template("monstats2", table({header}));
   Bin bin(kSize);
   bin.record();
   for (uint32_t k = 0; k < std::size(cases); ++k) {
@@ -180,29 +158,32 @@ TEST(Monstats2Components, VariantCountAndCodes) {
       bin.u8(38 + 12 * k + slot, slot < cases[k].codes.size() ? cases[k].codes[slot] : 0xFF);
     }
   }
-  run.tree.add_bin("monstats2", bin.bytes());
+  tree.add_bin("monstats2", bin.bytes());
   // compcode keeps its codes as stored, trailing blanks included.
-  fill_list(List::compcode, {"lit ", "med ", "hvy", "1hs ", "x   "}, false);
+  CodeList& compcode = code_list(List::compcode);
+  compcode.allocate(5);
+  for (const std::string_view code : {"lit ", "med ", "hvy", "1hs ", "x   "}) compcode.append(code, false);
   ASSERT_EQ(run.phase("monstats2", 1), 1);
   ASSERT_EQ(run.phase("monstats2", 5), 1);
-  const auto rows = run.rows("monstats2");
+  const auto rows = header_rows(tree.output("monstats2"));
   ASSERT_EQ(rows.size(), 1U);
   for (uint32_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(rows[0].at(header[k]), cases[k].cell) << header[k];
   EXPECT_EQ(rows[0].at("EOL"), "0");
 }
 
 TEST(Monstats2Lookups, ResurrectModeAndSkill) {
-  InProcessRun run;
+  RunTree tree;
+  InProcessRun run(tree);
   const std::vector<std::string> header = {"ResurrectMode", "ResurrectSkill", "S8v"};
-  run.tree.add_template("monstats2", table({header}));
+  tree.add_template("monstats2", table({header}));
   Bin bin(kSize);
   bin.record().u8(267, 2).u16(268, 1).u8(21 + 15, 1).u8(38 + 12 * 15, 1);
   bin.record().u8(267, 3).u16(268, 300);
-  run.tree.add_bin("monstats2", bin.bytes());
+  tree.add_bin("monstats2", bin.bytes());
   fill_modes({"DT", "NU", "WL"});
   fill_list(List::skills, {"Attack", "Raise Skeleton"});
   fill_list(List::compcode, {"lit", "med"});
   ASSERT_EQ(run.phase("monstats2", 1), 1);
   ASSERT_EQ(run.phase("monstats2", 5), 1);
-  EXPECT_EQ(run.tree.output("monstats2"), table({header, {"WL", "Raise Skeleton", "med"}, {"", "", ""}}));
+  EXPECT_EQ(tree.output("monstats2"), table({header, {"WL", "Raise Skeleton", "med"}, {"", "", ""}}));
 }

@@ -1,28 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "engine/table.h"
 #include "lookups/code_list.h"
-#include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/monster_stats.h"
-#include "tables/monster_stats_kit.h"
+#include "tables/world_test_kit.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_stats_test::fill_list;
-using monster_stats_test::fill_modes;
-using monster_stats_test::InProcessRun;
+using fixture::fill_list;
+using world_test::fill_modes;
+using fixture::InProcessRun;
+using world_test::header_rows;
 
 namespace {
 
 constexpr uint32_t kSize = 424;
 
 const ColumnDescriptor& column(std::string_view header) {
-  const ColumnDescriptor* found = monstats_layout().find(normalize_column_name(header));
-  if (found == nullptr) throw std::runtime_error("no column " + std::string(header));
-  return *found;
+  return world_test::layout_column(monstats_layout(), header);
 }
 
 // The flag columns in the order of their bit in the flag word (bytes 12-15).
@@ -39,18 +36,7 @@ const std::vector<std::string> kFlagsByWordBit = {
 TEST(MonstatsLayout, ColumnsOffsetsAndTypes) {
   const Layout& layout = monstats_layout();
   EXPECT_EQ(layout.size(), 253U);
-  std::set<std::string> names;
-  for (const ColumnDescriptor& descriptor : layout.descriptors()) {
-    EXPECT_TRUE(names.insert(descriptor.name).second) << descriptor.name;
-    EXPECT_LE(descriptor.offset + static_cast<uint32_t>(descriptor.width), kSize) << descriptor.name;
-  }
-  struct Case {
-    const char* header;
-    uint32_t offset;
-    FieldType type;
-    int32_t width;
-  };
-  const Case cases[] = {
+  world_test::expect_fields(layout, kSize, {
       {"hcIdx", 0, FT_UINT16, 2},          {"DescStr", 8, FT_UINT16, 2},       {"Code", 16, FT_STRING, 4},
       {"spawn", 32, FT_UINT16, 2},         {"spawnx", 34, FT_INT8, 1},         {"minion2", 40, FT_UINT16, 2},
       {"Velocity", 50, FT_UINT8, 1},       {"MissSQ", 72, FT_UINT16, 2},       {"aidel(H)", 81, FT_UINT8, 1},
@@ -64,13 +50,7 @@ TEST(MonstatsLayout, ColumnsOffsetsAndTypes) {
       {"coldeffect(H)", 362, FT_INT8, 1},  {"SendSkills", 364, FT_UINT32, 4},  {"Skill8", 382, FT_UINT16, 2},
       {"Sk1mode", 392, FT_UINT16, 2},      {"Sk8lvl", 415, FT_UINT8, 1},       {"DamageRegen", 416, FT_UINT32, 4},
       {"SplClientEnd", 423, FT_UINT8, 1},
-  };
-  for (const Case& c : cases) {
-    const ColumnDescriptor& d = column(c.header);
-    EXPECT_EQ(d.offset, c.offset) << c.header;
-    EXPECT_EQ(d.type, c.type) << c.header;
-    EXPECT_EQ(d.width, c.width) << c.header;
-  }
+  });
 }
 
 TEST(MonstatsLayout, FlagColumnsPointAtTheByteOfTheirBit) {
@@ -110,17 +90,18 @@ TEST(MonstatsKeys, IdCellsAndMonsterIndexes) {
 // Keys go to the entry their hcIdx names; a hcIdx the list has no entry for stores nothing.
 // Phase 1 shows plain numbers, phase 5 the keys.
 TEST(MonstatsKeys, StoredAtTheirHcIdx) {
-  InProcessRun run;
+  RunTree tree;
+  InProcessRun run(tree);
   const std::vector<std::string> header = {"Id", "hcIdx", "BaseId", "boss"};
-  run.tree.add_template("monstats", table({header}));
+  tree.add_template("monstats", table({header}));
   Bin bin(kSize);
   bin.record().u16(0, 2).u16(2, 0).u8(12, 0x40);
   bin.record().u16(0, 0).u16(2, 1);
   bin.record().u16(0, 9).u16(2, 2);
-  run.tree.add_bin("monstats", bin.bytes());
+  tree.add_bin("monstats", bin.bytes());
 
   ASSERT_EQ(run.phase("monstats", 1), 1);
-  EXPECT_EQ(run.tree.output("monstats"),
+  EXPECT_EQ(tree.output("monstats"),
             table({header, {"ms0", "2", "", ""}, {"ms1", "", "1", ""}, {"ms2", "9", "2", ""}}));
   const CodeList& keys = code_list(List::monstats);
   EXPECT_EQ(keys.count(), 3U);
@@ -130,7 +111,7 @@ TEST(MonstatsKeys, StoredAtTheirHcIdx) {
   EXPECT_EQ(keys.at(3), std::nullopt);
 
   ASSERT_EQ(run.phase("monstats", 5), 1);
-  EXPECT_EQ(run.tree.output("monstats"),
+  EXPECT_EQ(tree.output("monstats"),
             table({header, {"ms0", "2", "ms1", "1"}, {"ms1", "", "", ""}, {"ms2", "9", "ms0", ""}}));
 }
 
@@ -154,7 +135,7 @@ TEST(MonstatsFlags, EachColumnShowsItsBitOfTheFlagWord) {
   bin.record().u8(15, 0xE0);
   tree.add_bin("monstats", bin.bytes());
   ASSERT_EQ(fixture::run_tree(tree, {"-file", "monstats"}).exit_status, 0);
-  const auto rows = monster_stats_test::rows_of(tree.output("monstats"));
+  const auto rows = header_rows(tree.output("monstats"));
   ASSERT_EQ(rows.size(), kFlagsByWordBit.size() + 1);
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t c = 0; c < kFlagsByWordBit.size(); ++c) {
@@ -166,29 +147,31 @@ TEST(MonstatsFlags, EachColumnShowsItsBitOfTheFlagWord) {
 // With a tc offset of 161, field value t names treasure class t - 161; a value below the
 // offset wraps and gives nothing, and so do the class "Gold" and a value past the list.
 TEST(MonstatsTreasureClasses, TheOffsetAndTheGoldRule) {
-  InProcessRun run;
+  RunTree tree;
+  InProcessRun run(tree);
   const std::vector<std::string> header = {"TreasureClass1",    "TreasureClass2",    "TreasureClass3",
                                            "TreasureClass4",    "TreasureClass1(N)", "TreasureClass4(H)",
                                            "TreasureClass2(H)", "TCQuestId"};
-  run.tree.add_template("monstats", table({header}));
+  tree.add_template("monstats", table({header}));
   Bin bin(kSize);
   bin.record().u16(134, 161).u16(136, 160).u16(138, 0).u16(140, 162).u16(142, 163).u16(156, 164).u16(152, 165);
   bin.u8(158, 161);
-  run.tree.add_bin("monstats", bin.bytes());
+  tree.add_bin("monstats", bin.bytes());
   fill_list(List::treasureclassex, {"Act 1 Melee A", "Gold", "Act 2 Junk", "Act 3 Equip B"});
   set_tc_offset(161);
   ASSERT_EQ(run.phase("monstats", 1), 1);
   ASSERT_EQ(run.phase("monstats", 5), 1);
-  EXPECT_EQ(run.tree.output("monstats"),
+  EXPECT_EQ(tree.output("monstats"),
             table({header, {"Act 1 Melee A", "", "", "", "Act 2 Junk", "Act 3 Equip B", "", "161"}}));
 }
 
 // Sk<n>mode: a sequence of 65535 with a nonzero mode byte (384 + n - 1) names the mode;
 // otherwise the sequence is looked up in monseq and the mode byte is ignored.
 TEST(MonstatsSkillModes, SequenceOrMode) {
-  InProcessRun run;
+  RunTree tree;
+  InProcessRun run(tree);
   const std::vector<std::string> header = {"Sk1mode", "Sk2mode", "Sk3mode", "Sk4mode", "Sk5mode", "Sk8mode"};
-  run.tree.add_template("monstats", table({header}));
+  tree.add_template("monstats", table({header}));
   Bin bin(kSize);
   bin.record().u16(392, 65535).u8(384, 4);  // mode 4
   bin.u16(394, 3).u8(385, 4);               // sequence 3
@@ -196,18 +179,19 @@ TEST(MonstatsSkillModes, SequenceOrMode) {
   bin.u16(398, 65535).u8(387, 9);           // mode 9: past the modes
   bin.u16(400, 0).u8(388, 0);               // sequence 0
   bin.u16(406, 65535).u8(391, 1);           // the last slot's mode byte
-  run.tree.add_bin("monstats", bin.bytes());
+  tree.add_bin("monstats", bin.bytes());
   fill_modes({"DT", "NU", "WL", "GH", "A1", "A2"});
   fill_list(List::monseq, {"mq0", "mq1", "mq2", "mq3"});
   ASSERT_EQ(run.phase("monstats", 1), 1);
   ASSERT_EQ(run.phase("monstats", 5), 1);
-  EXPECT_EQ(run.tree.output("monstats"), table({header, {"A1", "mq3", "", "", "mq0", "NU"}}));
+  EXPECT_EQ(tree.output("monstats"), table({header, {"A1", "mq3", "", "", "mq0", "NU"}}));
 }
 
 // Each index column resolves through its provider's list: a value below the list's count
 // gives the entry, anything else an empty cell.
 TEST(MonstatsLookups, IndexColumnsResolveThroughTheirLists) {
-  InProcessRun run;
+  RunTree tree;
+  InProcessRun run(tree);
   struct Case {
     const char* header;
     uint32_t offset;
@@ -236,8 +220,8 @@ TEST(MonstatsLookups, IndexColumnsResolveThroughTheirLists) {
     }
   }
   bin.record().u16(30, 2).u16(376, 9);
-  run.tree.add_template("monstats", table({header}));
-  run.tree.add_bin("monstats", bin.bytes());
+  tree.add_template("monstats", table({header}));
+  tree.add_bin("monstats", bin.bytes());
   fill_list(List::monsounds, {"skeleton", "zombie"});
   fill_list(List::monstats2, {"ms0", "ms1"});
   fill_list(List::monprop, {"mp0"});
@@ -249,7 +233,7 @@ TEST(MonstatsLookups, IndexColumnsResolveThroughTheirLists) {
   fill_list(List::elemtypes, {"none", "fire", "ltng"});
   ASSERT_EQ(run.phase("monstats", 1), 1);
   ASSERT_EQ(run.phase("monstats", 5), 1);
-  const auto rows = run.rows("monstats");
+  const auto rows = header_rows(tree.output("monstats"));
   ASSERT_EQ(rows.size(), 2U);
   for (size_t i = 0; i < header.size(); ++i) EXPECT_EQ(rows[0].at(header[i]), expected[i]) << header[i];
   // The second record holds AI 2 and Skill5 9, neither of which has an entry; every other

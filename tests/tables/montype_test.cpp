@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::contains;
-using monster_support_test::InProcess;
+using fixture::contains;
+using fixture::InProcessRun;
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(MontypeModule, PhaseOneShowsIndexesAndFillsTheList) {
   RunTree tree;
   tree.add_template("montype", table({kHeader}));
   tree.add_bin("montype", three_types().bytes());
-  InProcess run(tree);
+  InProcessRun run(tree);
   ASSERT_EQ(run.phase("montype", 1), 1);
   EXPECT_EQ(tree.output("montype"), table({kHeader,
                                            {"mt0", "1", "2", "3", "5", "6", "0"},

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::contains;
-using monster_support_test::InProcess;
+using fixture::contains;
+using fixture::InProcessRun;
 
 // The excluded types resolve through the montype keys that montype's own phase 1 collects.
 TEST(MonumodModule, ModifierKeysAndExcludedTypes) {
@@ -20,8 +20,8 @@ TEST(MonumodModule, ModifierKeysAndExcludedTypes) {
   bin.record().u32(0, 4).u8(6, 1).u16(10, 2).u16(12, 3).u16(16, 7).u16(24, 9).u32(28, 20);
   bin.record().u32(0, 12).u16(10, 0).u16(12, 65535);
   tree.add_bin("monumod", bin.bytes());
-  InProcess run(tree);
-  ASSERT_EQ(run.phases("monumod", 1, 5), 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("monumod"), 1);
   EXPECT_EQ(tree.output("monumod"), table({header,
                                            {"mu4", "4", "1", "mt2", "", "7", "9", "1", "adds speed", "20", "0"},
                                            {"mu12", "12", "", "mt0", "", "", "", "", "", "", "0"}}));

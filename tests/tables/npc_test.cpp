@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::fill_list;
-using monster_support_test::InProcess;
+using fixture::fill_list;
+using fixture::ProviderRun;
+using fixture::InProcessRun;
 
 TEST(NpcModule, VendorsAreMonsterClasses) {
   const std::vector<std::string> header = {"npc",        "sell mult",       "buy mult", "rep mult", "questflag C",
@@ -18,9 +19,9 @@ TEST(NpcModule, VendorsAreMonsterClasses) {
   bin.record().u32(0, 2);
   bin.record().u32(0, 0);
   tree.add_bin("npc", bin.bytes());
-  InProcess run(tree);
-  fill_list(List::monstats, {"ms0", "ms1"});
-  ASSERT_EQ(run.phases("npc", 1, 5), 1);
+  InProcessRun run(tree);
+  fill_list(List::monstats, {"ms0", "ms1"}, ProviderRun::done);
+  ASSERT_EQ(run.phases("npc"), 1);
   EXPECT_EQ(tree.output("npc"), table({header,
                                        {"ms1", "256", "1024", "2", "3", "4", "5", "6", "7"},
                                        {"", "", "", "", "", "", "", "", ""},

@@ -1,15 +1,15 @@
 // The object tables: objects, objgroup, objmode, objtype and shrines.
 #include <gtest/gtest.h>
 
-#include "support/fixture.h"
+#include "support/in_process.h"
 #include "tables/world_headers.h"
 #include "tables/world_test_kit.h"
 
 using fixture::Bin;
+using fixture::contains;
 using fixture::RunTree;
 using fixture::table;
 using world_test::column;
-using world_test::contains;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(ObjectsModule, IdCountsFromZeroAndTheNotCompiledColumnsAreKept) {
   bin.record();
   bin.record().text(0, std::string(64, 'n'));
   tree.add_bin("objects", bin.bytes());
-  const auto run = world_test::run_module(tree, "objects");
+  const auto run = fixture::run_tree(tree, {"-file", "objects"});
   ASSERT_EQ(run.exit_status, 0) << run.console;
   EXPECT_FALSE(contains(run.console, "Unknown Field")) << run.console;
   EXPECT_TRUE(contains(run.console, "Not Used Field: description - not loaded\r\n"));
@@ -71,9 +71,10 @@ TEST(ObjectsModule, TheIdCounterRunsOnAcrossConversions) {
   Bin bin(448);
   bin.record().record();
   tree.add_bin("objects", bin.bytes());
-  ASSERT_EQ(world_test::call_phase(tree, "objects", 1), 1);
+  fixture::InProcessRun run(tree);
+  ASSERT_EQ(run.phase("objects", 1), 1);
   const auto first = column(tree.output("objects"), "Id");
-  ASSERT_EQ(world_test::call_phase(tree, "objects", 1), 1);
+  ASSERT_EQ(run.phase("objects", 1), 1);
   const auto second = column(tree.output("objects"), "Id");
   ASSERT_EQ(first.size(), 2U);
   ASSERT_EQ(second.size(), 2U);
@@ -90,7 +91,7 @@ TEST(ObjgroupModule, OffsetCountsAndGroupNameIsGenerated) {
   bin.record().u32(0, 12);
   bin.record();
   tree.add_bin("objgroup", bin.bytes());
-  const auto run = world_test::run_module(tree, "objgroup");
+  const auto run = fixture::run_tree(tree, {"-file", "objgroup"});
   ASSERT_EQ(run.exit_status, 0) << run.console;
   EXPECT_FALSE(contains(run.console, "Field:")) << run.console;
   EXPECT_EQ(tree.output("objgroup"), table({header,
@@ -108,7 +109,7 @@ TEST(ObjmodeModule, NameAndTokenAreTextAsStored) {
     bin.record().text(0, std::string(32, 'm')).text(32, std::string(20, 't'));
     bin.record().text(32, "0");
     tree.add_bin(module, bin.bytes());
-    const auto run = world_test::run_module(tree, module);
+    const auto run = fixture::run_tree(tree, {"-file", module});
     ASSERT_EQ(run.exit_status, 0) << run.console;
     EXPECT_EQ(tree.output(module), table({{"Name", "Token", "Beta"},
                                           {"Neutral", "NU", "b"},
@@ -135,7 +136,7 @@ TEST(ShrinesModule, BothKeyColumnsGetTheSameKey) {
   bin.u8(82, 'x').u16(178, 3).u16(180, 12).u16(182, 9);
   bin.record().u32(0, 1).text(18, std::string(32, 'v'));
   tree.add_bin("shrines", bin.bytes());
-  const auto run = world_test::run_module(tree, "shrines");
+  const auto run = fixture::run_tree(tree, {"-file", "shrines"});
   ASSERT_EQ(run.exit_status, 0) << run.console;
   EXPECT_TRUE(contains(run.console, "Not Used Field: Effect\r\n"));
   EXPECT_FALSE(contains(run.console, "Unknown Field")) << run.console;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::InProcess;
+using fixture::InProcessRun;
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(PettypeModule, KeysFromIdxAndTheSixFlags) {
   bin.record().u32(0, 0).u8(4, 0xC0);
   bin.record().u32(0, 1).u8(4, 0x21);
   tree.add_bin("pettype", bin.bytes());
-  InProcess run(tree);
+  InProcessRun run(tree);
   ASSERT_EQ(run.phase("pettype", 1), 1);
   // Phase 1: flags are not decoded yet, "eol" is written.
   EXPECT_EQ(tree.output("pettype"),
@@ -37,7 +37,7 @@ TEST(PettypeModule, KeysFromIdxAndTheSixFlags) {
   EXPECT_EQ(list.at(0).value_or(""), "pt0");
   EXPECT_EQ(list.at(1).value_or(""), "pt1");
   EXPECT_FALSE(list.at(3).has_value());  // idx 3 has no room in a list of three
-  ASSERT_EQ(run.phases("pettype", 2, 5), 1);
+  for (int phase = 2; phase <= 5; ++phase) ASSERT_EQ(run.phase("pettype", phase), 1);
   // Phase 5: flags decoded, no string table resolves the name, the template's eol cell stays.
   EXPECT_EQ(
       tree.output("pettype"),
@@ -53,7 +53,7 @@ TEST(PettypeModule, TheListIsPlacedByIdx) {
   Bin bin(224);
   for (const uint32_t idx : {3U, 1U, 0U, 2U}) bin.record().u32(0, idx);
   tree.add_bin("pettype", bin.bytes());
-  InProcess run(tree);
+  InProcessRun run(tree);
   ASSERT_EQ(run.phase("pettype", 1), 1);
   const CodeList& list = code_list(List::pettype);
   for (uint32_t idx = 0; idx < 4; ++idx) EXPECT_EQ(list.at(idx).value_or(""), "pt" + std::to_string(idx));

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "driver/registry.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::contains;
-using monster_support_test::fill_list;
-using monster_support_test::InProcess;
+using fixture::contains;
+using fixture::fill_list;
+using fixture::ProviderRun;
+using fixture::InProcessRun;
 
 namespace {
 
@@ -34,7 +36,7 @@ TEST(SuperuniquesModule, PhaseOneCollectsKeysInTheNameColumn) {
   bin.record().u16(2, 8);
   bin.record();
   tree.add_bin("superuniques", bin.bytes());
-  InProcess run(tree);
+  InProcessRun run(tree);
   ASSERT_EQ(run.phase("superuniques", 1), 1);
   EXPECT_EQ(tree.output("superuniques"), table({kHeader,
                                                 {"Bishibosh", "su0", "1", "9", "", "", "", "2", "", "", "x"},
@@ -55,9 +57,9 @@ TEST(SuperuniquesModule, ClassesSoundSetsAndNamesWithoutStrings) {
   bin.record().u16(2, 3).u32(4, 1).u32(8, 4).u32(24, 1).u32(28, 2).u8(42, 5);
   bin.record().u16(2, 9).u32(4, 2).u32(24, 2).u16(44, 1).u16(46, 0).u16(48, 0xFFFF);
   tree.add_bin("superuniques", bin.bytes());
-  InProcess run(tree);
-  fill_list(List::monstats, {"ms0", "ms1"});
-  ASSERT_EQ(run.phases("superuniques", 1, 5), 1);
+  InProcessRun run(tree);
+  fill_list(List::monstats, {"ms0", "ms1"}, ProviderRun::done);
+  ASSERT_EQ(run.phases("superuniques"), 1);
   // No string table resolves here: Name keeps the record's key.
   EXPECT_EQ(tree.output("superuniques"), table({kHeader,
                                                 {"su0", "su0", "ms1", "4", "mo1", "2", "5", "Act 1 Good", "Act 1 Good",
@@ -81,9 +83,9 @@ TEST(SuperuniquesModule, TreasureClassesThroughTheOffsetAndTheGoldRule) {
     const std::vector<std::string> header = {"TC", "TC(N)", "TC(H)"};
     tree.add_template("superuniques", table({header}));
     tree.add_bin("superuniques", Bin(52).record().u16(44, c.tc).u16(46, c.tc).u16(48, c.tc).bytes());
-    InProcess run(tree);
+    InProcessRun run(tree);
     set_tc_offset(c.offset);
-    ASSERT_EQ(run.phases("superuniques", 1, 5), 1);
+    ASSERT_EQ(run.phases("superuniques"), 1);
     EXPECT_EQ(tree.output("superuniques"), table({header, {c.cell, c.cell, c.cell}}))
         << "offset " << c.offset << " tc " << c.tc;
   }
@@ -95,7 +97,7 @@ TEST(SuperuniquesModule, PresetsShowTheSuperUniqueKeys) {
   tree.add_bin("superuniques", Bin(52).record().record().record().bytes());
   tree.add_template("monpreset", table({{"Act", "Place"}}));
   tree.add_bin("monpreset", Bin(4).record().u8(0, 1).u8(1, 2).u16(2, 1).record().u8(1, 2).u16(2, 3).bytes());
-  InProcess run(tree);
-  ASSERT_EQ(run.phases("monpreset", 1, 5), 1);
+  InProcessRun run(tree);
+  ASSERT_EQ(run.phases("monpreset"), 1);
   EXPECT_EQ(tree.output("monpreset"), table({{"Act", "Place"}, {"1", "su1"}, {"", ""}}));
 }

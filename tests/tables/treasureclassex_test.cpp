@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tables/monster_support_run.h"
+#include "support/in_process.h"
 
 using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
-using monster_support_test::contains;
-using monster_support_test::InProcess;
+using fixture::contains;
+using fixture::InProcessRun;
 
 TEST(TreasureclassexModule, ConvertsOnceAndCopiesTheTextTable) {
   const std::vector<std::string> header = {"Treasure Class", "group", "level", "Picks", "Unique", "NoDrop", "Item1",
@@ -46,7 +46,7 @@ TEST(TreasureclassexModule, ListEntriesAreCutAtTheEntryWidth) {
   bin.record().text(0, full).u32(32, 5);
   bin.record().text(0, "next");
   tree.add_bin("TreasureClassEx", bin.bytes());
-  InProcess run(tree);
+  InProcessRun run(tree);
   ASSERT_EQ(run.phase("treasureclassex", 1), 1);
   const CodeList& list = code_list(List::treasureclassex);
   ASSERT_EQ(list.count(), 4U);
