@@ -8,7 +8,6 @@
 // monster key list every table with a monster-class index resolves through. Phase 1 converts
 // with plain numbers and collects the keys; phase 5 converts again with the flags decoded and
 // the index columns resolved.
-#include <map>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
+#include "engine/text_map.h"
 #include "lookups/code_list.h"
 #include "lookups/strings.h"
 #include "tables/monster_stats.h"
@@ -151,7 +151,7 @@ struct Lookup {
 constexpr uint32_t kSkillModeBytes = 384;
 constexpr uint16_t kNoSequence = 65535;
 
-using LookupTable = std::map<std::string, Lookup, std::less<>>;
+using LookupTable = TextMap<Lookup>;
 
 // Every resolved column by its header; field offsets and types come from the layout.
 LookupTable make_lookups() {
