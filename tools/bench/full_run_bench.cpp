@@ -8,7 +8,8 @@
 //
 //   txtrebuild-bench [--program PATH] [--work DIR] [--large N] [--seed S] [--repeat R]
 //
-// Each figure is the median of R runs (default 3). The exit status is 1 when a run fails.
+// Each time is the median of R runs (default 5); the memory is the largest of them. The exit
+// status is 1 when a run fails.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -41,12 +42,13 @@ struct Options {
   fs::path work = fs::temp_directory_path() / "txtrebuild-bench";
   uint32_t large = samples::kLargeScale;
   uint64_t seed = 1;
-  int repeat = 3;
+  int repeat = 5;
 };
 
 struct RunFigures {
   bool ok = false;
-  double seconds = 0;
+  double seconds = 0;      // wall time
+  double cpu_seconds = 0;  // user and system time of the program
   double rss_mib = 0;
 };
 
@@ -79,7 +81,9 @@ bool is_formula_file(const fs::path& path) {
 
 uint32_t head_of(const std::string& bytes) {
   uint32_t value = 0;
-  for (size_t i = 0; i < 4 && i < bytes.size(); ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  for (size_t i = 0; i < 4 && i < bytes.size(); ++i) {
+    value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  }
   return value;
 }
 
@@ -116,6 +120,10 @@ RunFigures run_once(const Options& options, const fs::path& dir, const fs::path&
   if (wait4(child, &status, 0, &usage) != child) return figures;
   figures.seconds = now() - start;
   figures.rss_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  auto seconds_of = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  figures.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
   figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return figures;
 }
@@ -125,13 +133,17 @@ RunFigures median_run(const Options& options, const fs::path& dir, const fs::pat
   for (int i = 0; i < options.repeat; ++i) runs.push_back(run_once(options, dir, console));
   RunFigures median = runs[runs.size() / 2];
   std::vector<double> times;
+  std::vector<double> cpu_times;
   for (const RunFigures& run : runs) {
     times.push_back(run.seconds);
+    cpu_times.push_back(run.cpu_seconds);
     median.rss_mib = std::max(median.rss_mib, run.rss_mib);
     median.ok = median.ok && run.ok;
   }
   std::sort(times.begin(), times.end());
+  std::sort(cpu_times.begin(), cpu_times.end());
   median.seconds = times[times.size() / 2];
+  median.cpu_seconds = cpu_times[cpu_times.size() / 2];
   return median;
 }
 
@@ -275,14 +287,14 @@ int main(int argc, char** argv) {
     if (!measure(options, scale, figures)) return 1;
     all.push_back(figures);
   }
-  std::printf("\n%6s %8s %9s %8s %8s %10s %11s %8s %8s %9s %9s\n", "scale", "records", "cells", "in MiB", "out MiB",
-              "wall ms", "records/s", "Mcells/s", "RSS MiB", "floor ms", "null ms");
+  std::printf("\n%6s %8s %9s %7s %7s %8s %8s %10s %9s %8s %9s %9s\n", "scale", "records", "cells", "in MiB",
+              "out MiB", "wall ms", "cpu ms", "records/s", "Mcells/s", "RSS MiB", "floor ms", "null ms");
   for (const ScaleFigures& f : all) {
-    std::printf("%6u %8llu %9llu %8.1f %8.1f %10.1f %11.0f %8.2f %8.1f %9.1f %9.1f\n", f.scale,
+    std::printf("%6u %8llu %9llu %7.1f %7.1f %8.1f %8.1f %10.0f %9.2f %8.1f %9.1f %9.1f\n", f.scale,
                 static_cast<unsigned long long>(f.records), static_cast<unsigned long long>(f.cells),
                 static_cast<double>(f.input_bytes) / (1024.0 * 1024.0),
                 static_cast<double>(f.output_bytes) / (1024.0 * 1024.0), f.to_file.seconds * 1000.0,
-                static_cast<double>(f.records) / f.to_file.seconds,
+                f.to_file.cpu_seconds * 1000.0, static_cast<double>(f.records) / f.to_file.seconds,
                 static_cast<double>(f.cells) / f.to_file.seconds / 1e6, f.to_file.rss_mib, f.floor_seconds * 1000.0,
                 f.to_null.seconds * 1000.0);
   }
@@ -291,8 +303,8 @@ int main(int argc, char** argv) {
   const double ratio = large.to_file.seconds / half.to_file.seconds;
   double peak = 0;
   for (const ScaleFigures& f : all) peak = std::max({peak, f.to_file.rss_mib, f.to_null.rss_mib});
-  std::printf("\nlarge/half time ratio %.2f (target at most %.1f): %s\n", ratio, kTargetRatio,
-              ratio <= kTargetRatio ? "met" : "MISSED");
+  std::printf("\nlarge/half time ratio %.2f (target at most %.1f): %s; cpu time ratio %.2f\n", ratio, kTargetRatio,
+              ratio <= kTargetRatio ? "met" : "MISSED", large.to_file.cpu_seconds / half.to_file.cpu_seconds);
   std::printf("peak resident memory %.1f MiB (target under %.0f MiB): %s\n", peak, kTargetRssMiB,
               peak < kTargetRssMiB ? "met" : "MISSED");
   std::printf("large run, console to a file %.1f ms, to /dev/null %.1f ms (%+.1f%%)\n", large.to_file.seconds * 1000.0,
