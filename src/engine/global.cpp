@@ -28,7 +28,12 @@ struct HeaderColumn {
 std::optional<std::string> read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: a character at a time costs more than the conversion of a large table.
+  std::string content;
+  std::string block(1 << 16, '\0');
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    content.append(block, 0, static_cast<size_t>(in.gcount()));
+  }
   return content;
 }
 

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/table.h"
+#include "engine/text_map.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"
 
@@ -76,7 +76,7 @@ class LookupColumns {
   void add(std::string_view header, LookupColumn column);
 
   const Layout* layout_ = nullptr;
-  std::map<std::string, LookupColumn, std::less<>> columns_;
+  TextMap<LookupColumn> columns_;
   std::vector<std::string> missing_;
 };
 

@@ -8,13 +8,13 @@
 // monster key list every table with a monster-class index resolves through. Phase 1 converts
 // with plain numbers and collects the keys; phase 5 converts again with the flags decoded and
 // the index columns resolved.
-#include <map>
 #include <optional>
 #include <string>
 
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
+#include "engine/text_map.h"
 #include "lookups/code_list.h"
 #include "lookups/key_table.h"
 #include "lookups/strings.h"
@@ -150,7 +150,7 @@ struct Lookup {
 constexpr uint32_t kSkillModeBytes = 384;
 constexpr uint16_t kNoSequence = 65535;
 
-using LookupTable = std::map<std::string, Lookup, std::less<>>;
+using LookupTable = TextMap<Lookup>;
 
 // Every resolved column by its header; field offsets and types come from the layout.
 LookupTable make_lookups() {

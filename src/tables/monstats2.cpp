@@ -6,12 +6,12 @@
 // A monstats record points at its row here by index (MonStatsEx); the cell there must show the
 // key of the monster class the row belongs to. So phase 1 makes sure the monster key list
 // exists and collects, at the entry the record's Id names, the key of monster class Id.
-#include <map>
 #include <string>
 
 #include "driver/registry.h"
 #include "engine/global.h"
 #include "engine/module_kit.h"
+#include "engine/text_map.h"
 #include "lookups/code_list.h"
 #include "lookups/key_table.h"
 #include "tables/monster_stats.h"
@@ -139,7 +139,7 @@ struct Lookup {
   uint32_t component = 0;
 };
 
-using LookupTable = std::map<std::string, Lookup, std::less<>>;
+using LookupTable = TextMap<Lookup>;
 
 LookupTable make_lookups() {
   LookupTable table = {

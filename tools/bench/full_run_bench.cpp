@@ -1,0 +1,315 @@
+// txtrebuild-bench: times whole runs of the built program on the sample set at three scales.
+//
+// For scale 1, half the large scale and the large scale (about 100 000 records) it writes the
+// sample set, runs "txtrebuild -all" on it (a child process, "y" on its standard input, its
+// console sent to a file, then once more to /dev/null) and reports the wall time, records and
+// cells per second, the child's peak resident memory, and the I/O floor of the same data:
+// reading every input file and writing as many output bytes, as many files, as the run wrote.
+//
+//   txtrebuild-bench [--program PATH] [--work DIR] [--large N] [--seed S] [--repeat R]
+//
+// Each time is the median of R runs (default 5); the memory is the largest of them. The exit
+// status is 1 when a run fails.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sample_kit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTargetRatio = 2.2;
+constexpr double kTargetRssMiB = 64.0;
+
+struct Options {
+  fs::path program = TXTREBUILD_BENCH_PROGRAM;
+  fs::path work = fs::temp_directory_path() / "txtrebuild-bench";
+  uint32_t large = samples::kLargeScale;
+  uint64_t seed = 1;
+  int repeat = 5;
+};
+
+struct RunFigures {
+  bool ok = false;
+  double seconds = 0;      // wall time
+  double cpu_seconds = 0;  // user and system time of the program
+  double rss_mib = 0;
+};
+
+struct ScaleFigures {
+  uint32_t scale = 0;
+  uint64_t records = 0;
+  uint64_t cells = 0;
+  uint64_t input_bytes = 0;
+  uint64_t output_bytes = 0;
+  RunFigures to_file;
+  RunFigures to_null;
+  double floor_seconds = 0;
+};
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool is_formula_file(const fs::path& path) {
+  for (const char* name : {"itemscode.bin", "misscode.bin", "skillscode.bin", "skilldesccode.bin"}) {
+    if (path.filename() == name) return true;
+  }
+  return false;
+}
+
+uint32_t head_of(const std::string& bytes) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4 && i < bytes.size(); ++i) {
+    value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  }
+  return value;
+}
+
+// Runs the program once in dir on its template/, bin/ and out/; the console goes to console.
+RunFigures run_once(const Options& options, const fs::path& dir, const fs::path& console) {
+  std::error_code error;
+  fs::remove_all(dir / "out", error);
+  fs::remove(dir / "output.txt", error);
+  fs::remove(dir / "bin" / "temp_levels.bin", error);
+  const fs::path answer = dir / "answer.txt";
+  std::ofstream(answer, std::ios::binary) << "y\n";
+
+  const std::string program = options.program.string();
+  std::vector<std::string> args = {program, "-template", "template", "-bin", "bin", "-output", "out", "-all"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  RunFigures figures;
+  const double start = now();
+  const pid_t child = fork();
+  if (child < 0) return figures;
+  if (child == 0) {
+    const int in = open(answer.c_str(), O_RDONLY);
+    const int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return figures;
+  figures.seconds = now() - start;
+  figures.rss_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  auto seconds_of = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  figures.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+  figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return figures;
+}
+
+RunFigures median_run(const Options& options, const fs::path& dir, const fs::path& console) {
+  std::vector<RunFigures> runs;
+  for (int i = 0; i < options.repeat; ++i) runs.push_back(run_once(options, dir, console));
+  RunFigures median = runs[runs.size() / 2];
+  std::vector<double> times;
+  std::vector<double> cpu_times;
+  for (const RunFigures& run : runs) {
+    times.push_back(run.seconds);
+    cpu_times.push_back(run.cpu_seconds);
+    median.rss_mib = std::max(median.rss_mib, run.rss_mib);
+    median.ok = median.ok && run.ok;
+  }
+  std::sort(times.begin(), times.end());
+  std::sort(cpu_times.begin(), cpu_times.end());
+  median.seconds = times[times.size() / 2];
+  median.cpu_seconds = cpu_times[cpu_times.size() / 2];
+  return median;
+}
+
+// Reads every input file and writes files of the sizes the run wrote; the time it takes.
+double io_floor(const fs::path& dir, const std::vector<uintmax_t>& output_sizes) {
+  const fs::path scratch = dir / "floor";
+  std::error_code error;
+  fs::remove_all(scratch, error);
+  fs::create_directories(scratch);
+  std::vector<fs::path> inputs;
+  for (const char* sub : {"template", "bin"}) {
+    for (const auto& entry : fs::directory_iterator(dir / sub)) {
+      if (entry.is_regular_file()) inputs.push_back(entry.path());
+    }
+  }
+  const uintmax_t largest = output_sizes.empty() ? 0 : *std::max_element(output_sizes.begin(), output_sizes.end());
+  const std::string filler(static_cast<size_t>(largest), 'x');
+  const double start = now();
+  std::string bytes;
+  for (const fs::path& input : inputs) {
+    std::FILE* file = std::fopen(input.c_str(), "rb");
+    if (file == nullptr) continue;
+    bytes.resize(static_cast<size_t>(fs::file_size(input)));
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) std::fprintf(stderr, "short read\n");
+    std::fclose(file);
+  }
+  size_t n = 0;
+  for (uintmax_t size : output_sizes) {
+    std::FILE* file = std::fopen((scratch / ("f" + std::to_string(n++) + ".txt")).c_str(), "wb");
+    if (file == nullptr) continue;
+    std::fwrite(filler.data(), 1, static_cast<size_t>(size), file);
+    std::fclose(file);
+  }
+  const double seconds = now() - start;
+  fs::remove_all(scratch, error);
+  return seconds;
+}
+
+// The cells of every converted table of the run (data rows, the header line not counted).
+uint64_t count_cells(const fs::path& dir) {
+  uint64_t cells = 0;
+  for (const auto& entry : fs::directory_iterator(dir / "bin")) {
+    const fs::path& bin = entry.path();
+    if (bin.extension() != ".bin" || is_formula_file(bin)) continue;
+    const fs::path output = dir / "out" / (bin.stem().string() + ".txt");
+    if (!fs::exists(output)) continue;
+    const std::string text = read_all(output);
+    const size_t header_end = text.find('\n');
+    if (header_end == std::string::npos) continue;
+    for (size_t i = header_end + 1; i < text.size(); ++i) {
+      if (text[i] == '\t' || text[i] == '\n') ++cells;
+    }
+  }
+  return cells;
+}
+
+bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
+  const fs::path dir = options.work / ("scale-" + std::to_string(scale));
+  std::error_code error;
+  fs::remove_all(dir, error);
+  samples::write_all_samples({dir / "template", dir / "bin"}, {scale, options.seed});
+  figures.scale = scale;
+  for (const char* sub : {"template", "bin"}) {
+    for (const auto& entry : fs::directory_iterator(dir / sub)) {
+      figures.input_bytes += entry.file_size();
+      if (entry.path().extension() == ".bin" && !is_formula_file(entry.path())) {
+        figures.records += head_of(read_all(entry.path()));
+      }
+    }
+  }
+  figures.to_null = median_run(options, dir, "/dev/null");
+  figures.to_file = median_run(options, dir, dir / "console.txt");
+  const std::string console = read_all(dir / "console.txt");
+  if (!figures.to_file.ok || !figures.to_null.ok || console.find("success 86!") == std::string::npos) {
+    std::fprintf(stderr, "the run at scale %u failed (see %s)\n", scale, (dir / "console.txt").c_str());
+    return false;
+  }
+  std::vector<uintmax_t> output_sizes;
+  for (const auto& entry : fs::directory_iterator(dir / "out")) {
+    output_sizes.push_back(entry.file_size());
+    figures.output_bytes += entry.file_size();
+  }
+  // The program also writes its log and the joined level file.
+  for (const fs::path& also : {dir / "output.txt", dir / "console.txt", dir / "bin" / "temp_levels.bin"}) {
+    if (fs::exists(also)) {
+      output_sizes.push_back(fs::file_size(also));
+      figures.output_bytes += fs::file_size(also);
+    }
+  }
+  figures.cells = count_cells(dir);
+  std::vector<double> floors;
+  for (int i = 0; i < options.repeat; ++i) floors.push_back(io_floor(dir, output_sizes));
+  std::sort(floors.begin(), floors.end());
+  figures.floor_seconds = floors[floors.size() / 2];
+  return true;
+}
+
+bool parse_number(const char* text, uint64_t& value) {
+  const char* end = text + std::strlen(text);
+  const auto [stop, error] = std::from_chars(text, end, value);
+  return error == std::errc() && stop == end && end != text;
+}
+
+int usage(const char* program) {
+  std::fprintf(stderr, "usage: %s [--program PATH] [--work DIR] [--large N] [--seed S] [--repeat R]\n", program);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (i + 1 >= argc) return usage(argv[0]);
+    const char* value = argv[++i];
+    uint64_t number = 0;
+    if (arg == "--program") {
+      options.program = fs::absolute(value);
+    } else if (arg == "--work") {
+      options.work = fs::absolute(value);
+    } else if (arg == "--large" && parse_number(value, number) && number >= 2 && number <= 10000) {
+      options.large = static_cast<uint32_t>(number);
+    } else if (arg == "--seed" && parse_number(value, number)) {
+      options.seed = number;
+    } else if (arg == "--repeat" && parse_number(value, number) && number >= 1 && number <= 100) {
+      options.repeat = static_cast<int>(number);
+    } else {
+      return usage(argv[0]);
+    }
+  }
+  if (!fs::exists(options.program)) {
+    std::fprintf(stderr, "no program at %s (build it, or give --program)\n", options.program.c_str());
+    return 1;
+  }
+  std::printf("program %s, work directory %s, median of %d runs\n", options.program.c_str(), options.work.c_str(),
+              options.repeat);
+  std::vector<ScaleFigures> all;
+  for (uint32_t scale : {1U, options.large / 2, options.large}) {
+    ScaleFigures figures;
+    if (!measure(options, scale, figures)) return 1;
+    all.push_back(figures);
+  }
+  std::printf("\n%6s %8s %9s %7s %7s %8s %8s %10s %9s %8s %9s %9s\n", "scale", "records", "cells", "in MiB",
+              "out MiB", "wall ms", "cpu ms", "records/s", "Mcells/s", "RSS MiB", "floor ms", "null ms");
+  for (const ScaleFigures& f : all) {
+    std::printf("%6u %8llu %9llu %7.1f %7.1f %8.1f %8.1f %10.0f %9.2f %8.1f %9.1f %9.1f\n", f.scale,
+                static_cast<unsigned long long>(f.records), static_cast<unsigned long long>(f.cells),
+                static_cast<double>(f.input_bytes) / (1024.0 * 1024.0),
+                static_cast<double>(f.output_bytes) / (1024.0 * 1024.0), f.to_file.seconds * 1000.0,
+                f.to_file.cpu_seconds * 1000.0, static_cast<double>(f.records) / f.to_file.seconds,
+                static_cast<double>(f.cells) / f.to_file.seconds / 1e6, f.to_file.rss_mib, f.floor_seconds * 1000.0,
+                f.to_null.seconds * 1000.0);
+  }
+  const ScaleFigures& half = all[1];
+  const ScaleFigures& large = all[2];
+  const double ratio = large.to_file.seconds / half.to_file.seconds;
+  double peak = 0;
+  for (const ScaleFigures& f : all) peak = std::max({peak, f.to_file.rss_mib, f.to_null.rss_mib});
+  std::printf("\nlarge/half time ratio %.2f (target at most %.1f): %s; cpu time ratio %.2f\n", ratio, kTargetRatio,
+              ratio <= kTargetRatio ? "met" : "MISSED", large.to_file.cpu_seconds / half.to_file.cpu_seconds);
+  std::printf("peak resident memory %.1f MiB (target under %.0f MiB): %s\n", peak, kTargetRssMiB,
+              peak < kTargetRssMiB ? "met" : "MISSED");
+  std::printf("large run, console to a file %.1f ms, to /dev/null %.1f ms (%+.1f%%)\n", large.to_file.seconds * 1000.0,
+              large.to_null.seconds * 1000.0,
+              (large.to_file.seconds - large.to_null.seconds) / large.to_null.seconds * 100.0);
+  std::printf("large run, %.1fx its I/O floor\n", large.to_file.seconds / large.floor_seconds);
+  return 0;
+}
