@@ -74,13 +74,7 @@ void chartemplate(const SampleDirs& dirs) {
     header.insert(header.end(), {item, item + "loc", item + "count"});
   }
   header.push_back("baseWClass");
-  Rows rows = {header};
-  for (const char* name : {"Amazon Starter", "", "Paladin Starter", ""}) {
-    std::vector<std::string> row(header.size());
-    row[0] = name;
-    rows.push_back(row);
-  }
-  dirs.write_template("chartemplate", table(rows));
+  dirs.write_template("chartemplate", rows_named(header, {"Amazon Starter", "", "Paladin Starter", ""}));
   Bin bin(240);
   const char* names[] = {"Quick Amazon", "Quick Sorceress", "Quick Paladin", "Quick Barbarian"};
   const uint8_t classes[] = {0, 1, 3, 4};
@@ -108,13 +102,7 @@ void inventory(const SampleDirs& dirs) {
       header.insert(header.end(), {prefix + "Width", prefix + "Height"});
     }
   }
-  Rows rows = {header};
-  for (const char* name : {"Amazon", "Sorceress", "Necromancer", "Paladin"}) {
-    std::vector<std::string> row(header.size());
-    row[0] = name;
-    rows.push_back(row);
-  }
-  dirs.write_template("inventory", table(rows));
+  dirs.write_template("inventory", rows_named(header, {"Amazon", "Sorceress", "Necromancer", "Paladin"}));
   Bin bin(240);
   for (uint32_t screen = 0; screen < 4; ++screen) {
     bin.record();

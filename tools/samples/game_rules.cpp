@@ -26,13 +26,7 @@ void difficultylevels(const SampleDirs& dirs) {
       "GambleUber",          "GambleUltra"};
   std::vector<std::string> header = {"Name"};
   header.insert(header.end(), std::begin(kColumns), std::end(kColumns));
-  std::vector<std::vector<std::string>> rows = {header};
-  for (const char* name : {"Normal", "Nightmare", "Hell"}) {
-    std::vector<std::string> row(header.size());
-    row[0] = name;
-    rows.push_back(row);
-  }
-  dirs.write_template("DifficultyLevels", table(rows));
+  dirs.write_template("DifficultyLevels", rows_named(header, {"Normal", "Nightmare", "Hell"}));
   Bin bin(88);
   for (int level = 0; level < 4; ++level) {
     bin.record().i32(0, -40 * level);
@@ -73,13 +67,7 @@ void itemratio(const SampleDirs& dirs) {
       "Function", "Version",   "Uber",       "Class Specific", "Unique",     "UniqueDivisor", "UniqueMin",
       "Rare",     "RareDivisor", "RareMin",  "Set",            "SetDivisor", "SetMin",        "Magic",
       "MagicDivisor", "MagicMin", "HiQuality", "HiQualityDivisor", "Normal", "NormalDivisor"};
-  std::vector<std::vector<std::string>> rows = {header};
-  for (const char* name : {"Item Ratio", "Item Ratio Uber", "Item Ratio Class"}) {
-    std::vector<std::string> row(header.size());
-    row[0] = name;
-    rows.push_back(row);
-  }
-  dirs.write_template("itemratio", table(rows));
+  dirs.write_template("itemratio", rows_named(header, {"Item Ratio", "Item Ratio Uber", "Item Ratio Class"}));
   Bin bin(68);
   for (uint32_t set = 0; set < 3; ++set) {
     bin.record();

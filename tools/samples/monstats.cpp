@@ -9,8 +9,6 @@
 namespace samples {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
 const std::vector<std::string> kDifficulty = {"", "(N)", "(H)"};
 
 void add_names(std::vector<std::string>& header, std::initializer_list<const char*> names) {
@@ -75,15 +73,7 @@ std::vector<std::string> monstats_header() {
 }
 
 void monstats(const SampleDirs& dirs) {
-  const std::vector<std::string> header = monstats_header();
-  Rows rows = {header};
-  for (const char* name : {"skeleton1", "zombie1", "fallen1", "quillrat1"}) {
-    std::vector<std::string> row(header.size());
-    row[0] = name;
-    row.back() = "0";
-    rows.push_back(row);
-  }
-  dirs.write_template("monstats", table(rows));
+  dirs.write_template("monstats", rows_named(monstats_header(), {"skeleton1", "zombie1", "fallen1", "quillrat1"}, "0"));
 
   struct Monster {
     const char* code;
@@ -165,15 +155,7 @@ std::vector<std::string> monstats2_header() {
 }
 
 void monstats2(const SampleDirs& dirs) {
-  const std::vector<std::string> header = monstats2_header();
-  Rows rows = {header};
-  for (const char* name : {"skeleton1", "zombie1", "fallen1", "quillrat1"}) {
-    std::vector<std::string> row(header.size());
-    row[0] = name;
-    row.back() = "0";
-    rows.push_back(row);
-  }
-  dirs.write_template("monstats2", table(rows));
+  dirs.write_template("monstats2", rows_named(monstats2_header(), {"skeleton1", "zombie1", "fallen1", "quillrat1"}, "0"));
 
   Bin bin(308);
   for (uint32_t m = 0; m < 4; ++m) {

@@ -8,17 +8,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// A template: the header, then one row per first-column text with every other cell empty.
-std::string rows_named(const std::vector<std::string>& header, std::initializer_list<std::string_view> names) {
-  Rows rows = {header};
-  for (const std::string_view name : names) {
-    std::vector<std::string> row(header.size());
-    row[0] = name;
-    rows.push_back(row);
-  }
-  return table(rows);
-}
-
 std::vector<std::string> numbered(std::string_view family, int count, std::string_view suffix = "") {
   std::vector<std::string> names;
   for (int n = 1; n <= count; ++n) names.push_back(std::string(family) + std::to_string(n) + std::string(suffix));

@@ -252,6 +252,18 @@ void SampleDirs::write_bin(std::string_view name, std::string_view bytes) const 
   }
 }
 
+std::string rows_named(const std::vector<std::string>& header, std::initializer_list<std::string_view> names,
+                       std::string_view last_cell) {
+  std::vector<std::vector<std::string>> rows = {header};
+  for (const std::string_view name : names) {
+    std::vector<std::string> row(header.size());
+    row.front() = name;
+    if (!last_cell.empty()) row.back() = last_cell;
+    rows.push_back(std::move(row));
+  }
+  return table(rows);
+}
+
 bool register_sample(std::string_view name, SampleWriter writer) {
   writers()[std::string(name)] = writer;
   return true;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -62,6 +63,11 @@ struct SampleDirs {
   void write_template(std::string_view name, std::string_view text) const;
   void write_bin(std::string_view name, std::string_view bytes) const;
 };
+
+// A template: the header, then one row per name with the name in the first cell, last_cell (when
+// given) in the last cell and every other cell empty.
+std::string rows_named(const std::vector<std::string>& header, std::initializer_list<std::string_view> names,
+                       std::string_view last_cell = {});
 
 using SampleWriter = void (*)(const SampleDirs& dirs);
 bool register_sample(std::string_view name, SampleWriter writer);
