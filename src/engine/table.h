@@ -50,6 +50,10 @@ class Layout {
   Layout(std::initializer_list<Column> columns);
   void add(std::string_view header, uint32_t offset, FieldType type, int32_t width);
   void add(const Column& column) { add(column.header, column.offset, column.type, column.width); }
+  // Adds the columns in the order given.
+  void add_all(std::initializer_list<Column> columns) {
+    for (const Column& column : columns) add(column);
+  }
   // A flag column: FT_CUSTOM over the field at offset, showing one bit of it.
   void add_flag(std::string_view header, uint32_t offset, int32_t width, int32_t bit);
   const std::vector<ColumnDescriptor>& descriptors() const { return descriptors_; }

@@ -23,7 +23,7 @@ const Layout& missiles_layout() {
                          {"LastCollide", 4, 0},
                      },
                      2);
-    add_columns(made, {
+    made.add_all({
                           {"pCltDoFunc", 8, FT_UINT16, 2},        {"pCltHitFunc", 10, FT_UINT16, 2},
                           {"pSrvDoFunc", 12, FT_UINT16, 2},       {"pSrvHitFunc", 14, FT_UINT16, 2},
                           {"pSrvDmgFunc", 16, FT_UINT16, 2},      {"TravelSound", 18, FT_UINT16, 2},
@@ -33,13 +33,13 @@ const Layout& missiles_layout() {
     add_numbered(made, "HitSubMissile", 1, 4, 36, 2, FT_UINT16, 2);
     add_numbered(made, "CltSubMissile", 1, 3, 30, 2, FT_UINT16, 2);
     add_numbered(made, "CltHitSubMissile", 1, 4, 44, 2, FT_UINT16, 2);
-    add_columns(made, {{"ProgSound", 52, FT_UINT16, 2}, {"ProgOverlay", 54, FT_UINT16, 2}});
+    made.add_all({{"ProgSound", 52, FT_UINT16, 2}, {"ProgOverlay", 54, FT_UINT16, 2}});
     add_numbered(made, "Param", 1, 5, 56, 4, FT_INT32, 4);
     add_numbered(made, "sHitPar", 1, 3, 76, 4, FT_INT32, 4);
     add_numbered(made, "CltParam", 1, 5, 88, 4, FT_INT32, 4);
     add_numbered(made, "cHitPar", 1, 3, 108, 4, FT_INT32, 4);
     add_numbered(made, "dParam", 1, 2, 120, 4, FT_INT32, 4);
-    add_columns(made, {
+    made.add_all({
                           {"HitClass", 148, FT_UINT16, 2},  {"Range", 150, FT_UINT16, 2},
                           {"LevRange", 152, FT_UINT16, 2},  {"Vel", 154, FT_UINT8, 1},
                           {"VelLev", 155, FT_UINT8, 1},     {"MaxVel", 156, FT_UINT16, 2},
@@ -51,12 +51,12 @@ const Layout& missiles_layout() {
                       });
     add_numbered(made, "MinLevDam", 1, 5, 184, 4, FT_UINT32, 4);
     add_numbered(made, "MaxLevDam", 1, 5, 204, 4, FT_UINT32, 4);
-    add_columns(made, {{"EType", 228, FT_UINT32, 4}, {"EMin", 232, FT_UINT32, 4}, {"Emax", 236, FT_UINT32, 4}});
+    made.add_all({{"EType", 228, FT_UINT32, 4}, {"EMin", 232, FT_UINT32, 4}, {"Emax", 236, FT_UINT32, 4}});
     add_numbered(made, "MinELev", 1, 5, 240, 4, FT_UINT32, 4);
     add_numbered(made, "MaxELev", 1, 5, 260, 4, FT_UINT32, 4);
-    add_columns(made, {{"ELen", 284, FT_UINT32, 4}});
+    made.add_all({{"ELen", 284, FT_UINT32, 4}});
     add_numbered(made, "ELevLen", 1, 3, 288, 4, FT_UINT32, 4);
-    add_columns(made, {
+    made.add_all({
                           {"CltSrcTown", 300, FT_UINT8, 1},   {"SrcDamage", 301, FT_UINT8, 1},
                           {"SrcMissDmg", 302, FT_UINT8, 1},   {"Holy", 303, FT_UINT8, 1},
                           {"Light", 304, FT_UINT8, 1},        {"Flicker", 305, FT_UINT8, 1},

@@ -13,15 +13,11 @@ namespace {
 constexpr std::string_view kCompositeParts[] = {"HD", "TR", "LG", "RA", "LA", "RH", "LH", "SH",
                                                 "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"};
 
-void add_columns(Layout& l, std::initializer_list<Column> columns) {
-  for (const Column& c : columns) l.add(c);
-}
-
 const Layout& layout() {
   static const Layout columns = [] {
     Layout l = {{"Name", 0, FT_STRING, 64}, {"Token", 192, FT_STRING, 3}, {"SpawnMax", 195, FT_UINT8, 1}};
     add_numbered(l, "Selectable", 0, 7, 196, 1, FT_UINT8, 1);
-    add_columns(l, {{"TrapProb", 204, FT_UINT32, 4}, {"SizeX", 208, FT_UINT32, 4}, {"SizeY", 212, FT_UINT32, 4}});
+    l.add_all({{"TrapProb", 204, FT_UINT32, 4}, {"SizeX", 208, FT_UINT32, 4}, {"SizeY", 212, FT_UINT32, 4}});
     // Per animation mode 0-7.
     add_numbered(l, "FrameCnt", 0, 7, 216, 4, FT_UINT32, 4);
     add_numbered(l, "FrameDelta", 0, 7, 248, 2, FT_UINT16, 2);
@@ -32,13 +28,13 @@ const Layout& layout() {
     l.add("IsAttackable0", 296, FT_UINT8, 1);
     add_numbered(l, "Start", 0, 7, 297, 1, FT_UINT8, 1);
     add_numbered(l, "OrderFlag", 0, 7, 305, 1, FT_UINT8, 1);
-    add_columns(l, {{"EnvEffect", 313, FT_UINT8, 1}, {"IsDoor", 314, FT_UINT8, 1}, {"BlocksVis", 315, FT_UINT8, 1},
+    l.add_all({{"EnvEffect", 313, FT_UINT8, 1}, {"IsDoor", 314, FT_UINT8, 1}, {"BlocksVis", 315, FT_UINT8, 1},
                     {"Orientation", 316, FT_UINT8, 1}, {"PreOperate", 317, FT_UINT8, 1}, {"Trans", 318, FT_UINT8, 1}});
     add_numbered(l, "Mode", 0, 7, 319, 1, FT_UINT8, 1);
     // 16-bit numbers in 4-byte fields: the cells show the low halves.
-    add_columns(l, {{"Xoffset", 328, FT_INT16, 4}, {"Yoffset", 332, FT_INT16, 4}, {"Draw", 336, FT_UINT8, 1}});
+    l.add_all({{"Xoffset", 328, FT_INT16, 4}, {"Yoffset", 332, FT_INT16, 4}, {"Draw", 336, FT_UINT8, 1}});
     for (uint32_t i = 0; i < std::size(kCompositeParts); ++i) l.add(kCompositeParts[i], 337 + i, FT_UINT8, 1);
-    add_columns(l, {{"TotalPieces", 353, FT_UINT8, 1}, {"Xspace", 354, FT_INT8, 1},    {"Yspace", 355, FT_INT8, 1},
+    l.add_all({{"TotalPieces", 353, FT_UINT8, 1}, {"Xspace", 354, FT_INT8, 1},    {"Yspace", 355, FT_INT8, 1},
                     {"Red", 356, FT_UINT8, 1},         {"Green", 357, FT_UINT8, 1},    {"Blue", 358, FT_UINT8, 1},
                     {"SubClass", 359, FT_UINT8, 1},    {"NameOffset", 360, FT_INT32, 4},
                     {"MonsterOK", 365, FT_UINT8, 1},   {"OperateRange", 366, FT_UINT8, 1},
@@ -46,7 +42,7 @@ const Layout& layout() {
                     {"Lockable", 369, FT_UINT8, 1},    {"Gore", 370, FT_UINT8, 1},     {"Restore", 371, FT_UINT8, 1},
                     {"RestoreVirgins", 372, FT_UINT8, 1}, {"Sync", 373, FT_UINT8, 1}});
     add_numbered(l, "Parm", 0, 7, 376, 4, FT_INT32, 4);
-    add_columns(l, {{"nTgtFX", 408, FT_UINT8, 1},   {"nTgtFY", 409, FT_UINT8, 1},   {"nTgtBX", 410, FT_UINT8, 1},
+    l.add_all({{"nTgtFX", 408, FT_UINT8, 1},   {"nTgtFY", 409, FT_UINT8, 1},   {"nTgtBX", 410, FT_UINT8, 1},
                     {"nTgtBY", 411, FT_UINT8, 1},   {"Damage", 412, FT_UINT8, 1},   {"CollisionSubst", 413, FT_UINT8, 1},
                     {"Left", 416, FT_INT32, 4},     {"Top", 420, FT_INT32, 4},      {"Width", 424, FT_INT32, 4},
                     {"Height", 428, FT_INT32, 4},   {"Beta", 432, FT_UINT8, 1},     {"InitFn", 433, FT_UINT8, 1},

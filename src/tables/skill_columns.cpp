@@ -2,10 +2,6 @@
 
 #include "engine/global.h"
 
-void add_columns(Layout& layout, std::initializer_list<Column> columns) {
-  for (const Column& column : columns) layout.add(column);
-}
-
 LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts) {
   LookupColumns::Names all;
   for (const LookupColumns::Names& part : parts) all.insert(all.end(), part.begin(), part.end());

@@ -14,8 +14,6 @@
 #include "lookups/code_list.h"
 #include "lookups/lookup_columns.h"
 
-// Adds plain columns in the order given (a run of a layout table between its column families).
-void add_columns(Layout& layout, std::initializer_list<Column> columns);
 
 // The header lists one after the other (families and single columns of one kind of index column).
 LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts);

@@ -33,7 +33,7 @@ const Layout& skills_layout() {
                          {"TgtPlaceCheck", 8, 0},
                      },
                      4);
-    add_columns(made, {
+    made.add_all({
                           {"charclass", 12, FT_UINT8, 1},  {"anim", 16, FT_UINT8, 1},
                           {"monanim", 17, FT_UINT8, 1},    {"seqtrans", 18, FT_UINT8, 1},
                           {"seqnum", 19, FT_UINT8, 1},     {"range", 20, FT_UINT8, 1},
@@ -43,35 +43,35 @@ const Layout& skills_layout() {
     add_numbered(made, "itypeb", 1, 3, 30, 2, FT_UINT16, 2);
     add_numbered(made, "etypea", 1, 2, 36, 2, FT_UINT16, 2);
     add_numbered(made, "etypeb", 1, 2, 40, 2, FT_UINT16, 2);
-    add_columns(made, {{"srvstfunc", 44, FT_UINT16, 2}, {"srvdofunc", 46, FT_UINT16, 2}});
+    made.add_all({{"srvstfunc", 44, FT_UINT16, 2}, {"srvdofunc", 46, FT_UINT16, 2}});
     add_numbered(made, "srvprgfunc", 1, 3, 48, 2, FT_UINT16, 2);
     add_numbered(made, "prgcalc", 1, 3, 56, 4, FT_UINT32, 4);
-    add_columns(made, {
+    made.add_all({
                           {"prgdam", 68, FT_UINT16, 2},      {"srvmissile", 70, FT_UINT16, 2},
                           {"srvmissilea", 72, FT_UINT16, 2}, {"srvmissileb", 74, FT_UINT16, 2},
                           {"srvmissilec", 76, FT_UINT16, 2}, {"srvoverlay", 78, FT_UINT16, 2},
                           {"aurafilter", 80, FT_UINT32, 4},
                       });
     add_numbered(made, "aurastat", 1, 6, 84, 2, FT_UINT16, 2);
-    add_columns(made, {{"auralencalc", 96, FT_UINT32, 4}, {"aurarangecalc", 100, FT_UINT32, 4}});
+    made.add_all({{"auralencalc", 96, FT_UINT32, 4}, {"aurarangecalc", 100, FT_UINT32, 4}});
     add_numbered(made, "aurastatcalc", 1, 6, 104, 4, FT_UINT32, 4);
-    add_columns(made, {{"aurastate", 128, FT_UINT16, 2}, {"auratargetstate", 130, FT_UINT16, 2}});
+    made.add_all({{"aurastate", 128, FT_UINT16, 2}, {"auratargetstate", 130, FT_UINT16, 2}});
     add_numbered(made, "auraevent", 1, 3, 132, 2, FT_UINT16, 2);
     add_numbered(made, "auraeventfunc", 1, 3, 138, 2, FT_UINT16, 2);
-    add_columns(made, {
+    made.add_all({
                           {"auratgtevent", 144, FT_UINT16, 2}, {"auratgteventfunc", 146, FT_UINT16, 2},
                           {"passivestate", 148, FT_UINT16, 2}, {"passiveitype", 150, FT_UINT16, 2},
                       });
     add_numbered(made, "passivestat", 1, 5, 152, 2, FT_UINT16, 2);
     add_numbered(made, "passivecalc", 1, 5, 164, 4, FT_UINT32, 4);
-    add_columns(made, {
+    made.add_all({
                           {"passiveevent", 184, FT_UINT16, 2}, {"passiveeventfunc", 186, FT_UINT16, 2},
                           {"summon", 188, FT_UINT16, 2},       {"pettype", 190, FT_UINT8, 1},
                           {"summode", 191, FT_UINT8, 1},       {"petmax", 192, FT_UINT32, 4},
                       });
     add_numbered(made, "sumskill", 1, 5, 196, 2, FT_UINT16, 2);
     add_numbered(made, "sumsk", 1, 5, 208, 4, FT_UINT32, 4, "calc");
-    add_columns(made, {
+    made.add_all({
                           {"sumumod", 228, FT_UINT16, 2},     {"sumoverlay", 230, FT_UINT16, 2},
                           {"cltmissile", 232, FT_UINT16, 2},  {"cltmissilea", 234, FT_UINT16, 2},
                           {"cltmissileb", 236, FT_UINT16, 2}, {"cltmissilec", 238, FT_UINT16, 2},
@@ -79,7 +79,7 @@ const Layout& skills_layout() {
                           {"cltdofunc", 244, FT_UINT16, 2},
                       });
     add_numbered(made, "cltprgfunc", 1, 3, 246, 2, FT_UINT16, 2);
-    add_columns(made, {
+    made.add_all({
                           {"stsound", 252, FT_UINT16, 2},     {"stsoundclass", 254, FT_UINT16, 2},
                           {"dosound", 256, FT_UINT16, 2},     {"dosound a", 258, FT_UINT16, 2},
                           {"dosound b", 260, FT_UINT16, 2},   {"castoverlay", 262, FT_UINT16, 2},
@@ -88,7 +88,7 @@ const Layout& skills_layout() {
                           {"cltoverlaya", 272, FT_UINT16, 2}, {"cltoverlayb", 274, FT_UINT16, 2},
                       });
     add_numbered(made, "cltcalc", 1, 3, 276, 4, FT_UINT32, 4);
-    add_columns(made, {
+    made.add_all({
                           {"ItemTarget", 288, FT_UINT8, 1},       {"ItemCastSound", 290, FT_UINT16, 2},
                           {"ItemCastOverlay", 292, FT_UINT16, 2}, {"perdelay", 296, FT_UINT32, 4},
                           {"maxlvl", 300, FT_UINT16, 2},          {"ResultFlags", 302, FT_UINT16, 2},
@@ -96,7 +96,7 @@ const Layout& skills_layout() {
                       });
     add_numbered(made, "calc", 1, 4, 312, 4, FT_UINT32, 4);
     add_numbered(made, "Param", 1, 8, 328, 4, FT_INT32, 4);
-    add_columns(made, {
+    made.add_all({
                           {"weapsel", 360, FT_UINT16, 2},  {"ItemEffect", 362, FT_UINT16, 2},
                           {"ItemCltEffect", 364, FT_UINT16, 2}, {"skpoints", 368, FT_UINT32, 4},
                           {"reqlevel", 372, FT_UINT16, 2}, {"reqstr", 374, FT_UINT16, 2},
@@ -104,7 +104,7 @@ const Layout& skills_layout() {
                           {"reqvit", 380, FT_UINT16, 2},
                       });
     add_numbered(made, "reqskill", 1, 3, 382, 2, FT_UINT16, 2);
-    add_columns(made, {
+    made.add_all({
                           {"startmana", 388, FT_UINT16, 2}, {"minmana", 390, FT_UINT16, 2},
                           {"manashift", 392, FT_UINT16, 2}, {"mana", 394, FT_UINT16, 2},
                           {"lvlmana", 396, FT_INT16, 2},    {"attackrank", 398, FT_UINT8, 1},
@@ -116,17 +116,17 @@ const Layout& skills_layout() {
                       });
     add_numbered(made, "MinLevDam", 1, 5, 432, 4, FT_UINT32, 4);
     add_numbered(made, "MaxLevDam", 1, 5, 452, 4, FT_UINT32, 4);
-    add_columns(made, {
+    made.add_all({
                           {"DmgSymPerCalc", 472, FT_UINT32, 4}, {"EType", 476, FT_UINT16, 2},
                           {"EMin", 480, FT_UINT32, 4},          {"EMax", 484, FT_UINT32, 4},
                       });
     add_numbered(made, "EMinLev", 1, 5, 488, 4, FT_UINT32, 4);
     add_numbered(made, "EMaxLev", 1, 5, 508, 4, FT_UINT32, 4);
-    add_columns(made, {{"EDmgSymPerCalc", 528, FT_UINT32, 4}, {"ELen", 532, FT_UINT32, 4}});
+    made.add_all({{"EDmgSymPerCalc", 528, FT_UINT32, 4}, {"ELen", 532, FT_UINT32, 4}});
     add_numbered(made, "ELevLen", 1, 3, 536, 4, FT_UINT32, 4);
-    add_columns(made, {{"ELenSymPerCalc", 548, FT_UINT32, 4}, {"restrict", 552, FT_UINT16, 2}});
+    made.add_all({{"ELenSymPerCalc", 548, FT_UINT32, 4}, {"restrict", 552, FT_UINT16, 2}});
     add_numbered(made, "State", 1, 3, 554, 2, FT_UINT16, 2);
-    add_columns(made, {
+    made.add_all({
                           {"aitype", 560, FT_UINT16, 2},      {"aibonus", 562, FT_INT16, 2},
                           {"cost mult", 564, FT_UINT32, 4},   {"cost add", 568, FT_UINT32, 4},
                       });

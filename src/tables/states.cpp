@@ -12,7 +12,7 @@ const Layout& states_layout() {
   static const Layout columns = [] {
     Layout made = {{"id", 0, FT_UINT16, 2}};
     add_numbered(made, "overlay", 1, 4, 2, 2, FT_UINT16, 2);
-    add_columns(made, {{"castoverlay", 10, FT_UINT16, 2}, {"removerlay", 12, FT_UINT16, 2},
+    made.add_all({{"castoverlay", 10, FT_UINT16, 2}, {"removerlay", 12, FT_UINT16, 2},
                        {"pgsvoverlay", 14, FT_UINT16, 2}});
     // Flags: (name, byte, bit), bit 7 being the most significant bit of its byte.
     add_flag_columns(made,
@@ -34,7 +34,7 @@ const Layout& states_layout() {
                          {"udead", 20, 1},         {"life", 20, 0},
                      },
                      1);
-    add_columns(made, {
+    made.add_all({
                           {"stat", 24, FT_UINT16, 2}, {"setfunc", 26, FT_UINT16, 2},
                           {"remfunc", 28, FT_UINT16, 2}, {"group", 30, FT_UINT16, 2},
                           {"colorpri", 32, FT_UINT8, 1}, {"colorshift", 33, FT_UINT8, 1},
