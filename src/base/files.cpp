@@ -1,0 +1,182 @@
+#include "base/files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace files {
+
+std::optional<std::string> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  // Read in blocks: a character at a time costs more than converting a large table.
+  std::string content;
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  if (!error) content.reserve(static_cast<size_t>(size));
+  std::string block(1 << 16, '\0');
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    content.append(block, 0, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return content;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = ascii_lower(c);
+  return lower;
+}
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Each folder's entries by lower-cased name: the first entry in byte order of its name.
+using FolderIndex = std::map<std::string, std::string>;
+
+std::map<std::string, FolderIndex>& folders() {
+  static std::map<std::string, FolderIndex> listed;
+  return listed;
+}
+
+const FolderIndex& folder_index(const fs::path& dir) {
+  auto& listed = folders();
+  const std::string key = dir.string();
+  if (auto found = listed.find(key); found != listed.end()) return found->second;
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  FolderIndex index;
+  for (const std::string& name : names) index.emplace(ascii_lower(name), name);
+  return listed.emplace(key, std::move(index)).first->second;
+}
+
+std::atomic<unsigned> g_temporary_serial{0};
+
+int process_id() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
+
+// Creates a new file that did not exist, with the permissions a plainly created file gets.
+std::FILE* create_new_file(const fs::path& path) {
+#ifdef _WIN32
+  const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+#else
+  const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) ::close(fd);
+#endif
+  return file;
+}
+
+// Renames from over to, replacing an existing file of that name.
+bool replace_file(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+}  // namespace
+
+fs::path find_input(const fs::path& dir, std::string_view name) {
+  const fs::path exact = dir / fs::path(std::string(name));
+  std::error_code error;
+  if (fs::exists(exact, error)) return exact;
+  const FolderIndex& index = folder_index(dir);
+  if (auto found = index.find(ascii_lower(name)); found != index.end()) return dir / fs::path(found->second);
+  return exact;
+}
+
+void forget_input_folders() { folders().clear(); }
+
+OutputFile::~OutputFile() { discard(); }
+
+bool OutputFile::open(const fs::path& final_path) {
+  discard();
+  final_ = final_path;
+  failed_ = false;
+  const std::string base = "." + final_path.filename().string() + "." + std::to_string(process_id()) + "-";
+  for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+    temporary_ = final_path.parent_path() / (base + std::to_string(g_temporary_serial++) + ".tmp");
+    file_ = create_new_file(temporary_);
+    std::error_code error;
+    if (file_ == nullptr && !fs::exists(temporary_, error)) break;  // not a name clash: give up
+  }
+  if (file_ == nullptr) temporary_.clear();
+  return file_ != nullptr;
+}
+
+bool OutputFile::append(std::string_view bytes) {
+  if (file_ == nullptr || failed_) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  return !failed_;
+}
+
+bool OutputFile::commit(std::string_view bytes) {
+  if (file_ == nullptr) return false;
+  bool ok = append(bytes);
+  ok = std::fflush(file_) == 0 && ok;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  ok = ok && replace_file(temporary_, final_);
+  if (!ok) {
+    std::error_code error;
+    fs::remove(temporary_, error);
+  }
+  temporary_.clear();
+  return ok;
+}
+
+void OutputFile::discard() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temporary_.empty()) {
+    std::error_code error;
+    fs::remove(temporary_, error);
+    temporary_.clear();
+  }
+}
+
+bool write_file_whole(const fs::path& path, std::string_view bytes) {
+  OutputFile file;
+  return file.open(path) && file.commit(bytes);
+}
+
+}  // namespace files

@@ -1,0 +1,62 @@
+// File access shared by the whole program and its companion tools: whole-file reads, ASCII
+// case-insensitive names, input files found in a folder whatever their capitalisation, and
+// output files that are written whole or not at all.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+namespace fs = std::filesystem;
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> read_file(const fs::path& path);
+
+// ASCII case folding: only the letters A-Z are changed.
+char ascii_lower(char c);
+std::string ascii_lower(std::string_view text);
+bool ascii_iequal(std::string_view a, std::string_view b);
+
+// The path of the input file `name` in folder `dir`: the entry of exactly that name when there
+// is one, otherwise the entry whose name equals it ignoring ASCII case (the first of them in
+// byte order of their names when there are several), otherwise dir / name. A folder is listed
+// once and remembered until forget_input_folders().
+fs::path find_input(const fs::path& dir, std::string_view name);
+void forget_input_folders();
+
+// An output file written whole or not at all. open() creates a temporary file beside the final
+// one; commit() writes the bytes, flushes, closes and renames the temporary over the final name
+// (replacing an earlier file). On any failure, and when the object is destroyed without a
+// commit, the temporary is removed and an earlier file of the final name stays as it was.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  bool open(const fs::path& final_path);
+  bool is_open() const { return file_ != nullptr; }
+  // Appends bytes to the temporary (for files assembled in pieces); false once a write failed.
+  bool append(std::string_view bytes);
+  // Appends the bytes, then finishes the file; false when any step failed.
+  bool commit(std::string_view bytes = {});
+  // Removes the temporary without touching the final file.
+  void discard();
+  const fs::path& final_path() const { return final_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  fs::path final_;
+  fs::path temporary_;
+  bool failed_ = false;
+};
+
+// Writes a whole file through an OutputFile; false on any failure (nothing changed then).
+bool write_file_whole(const fs::path& path, std::string_view bytes);
+
+}  // namespace files
