@@ -31,7 +31,10 @@ TableCallbacks callbacks(bool keyed) {
   if (keyed) set.key_of_record = [](const Record& record) { return std::string(record.text(14, 16)) + "  "; };
   set.override_column = [](const Record& record, std::string_view header, std::string_view cell, std::string& out) {
     if (header != "o") return false;
-    out = std::string(cell) + code_text(List::monplace, record.u16(0)).data() + "   ";
+    // A code-list entry that fills its whole width has no terminating zero: append the view.
+    out = std::string(cell);
+    out += code_text(List::monplace, record.u16(0));
+    out += "   ";
     return true;
   };
   set.format_custom = [](const Record& record, const ColumnDescriptor& column, std::string_view, std::string& cell) {

@@ -13,7 +13,7 @@ const fs::path kExamples = fs::path(TXTREBUILD_SOURCE_DIR) / "examples";
 std::map<std::string, std::string> files_below(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "temp_levels.bin") continue;
+    if (!entry.is_regular_file()) continue;
     files[fs::relative(entry.path(), root).generic_string()] = fixture::read_file(entry.path());
   }
   return files;

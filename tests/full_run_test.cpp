@@ -58,7 +58,6 @@ class FullRun : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new fixture::TempDir();
     fs::copy(kExamples, dir_->path() / "examples", fs::copy_options::recursive);
-    fs::remove(dir_->path() / "examples" / "bin" / "temp_levels.bin");
     before_ = new std::map<std::string, std::string>(inputs());
     run_ = new fixture::RunResult(fixture::run_program(
         dir_->path(), {"-template", "examples/template", "-bin", "examples/bin", "-output", "out", "-all"}));
@@ -71,7 +70,7 @@ class FullRun : public ::testing::Test {
   static std::map<std::string, std::string> inputs() {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir_->path() / "examples")) {
-      if (entry.is_regular_file() && entry.path().filename() != "temp_levels.bin") {
+      if (entry.is_regular_file()) {
         files[entry.path().string()] = fixture::read_file(entry.path());
       }
     }

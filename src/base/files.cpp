@@ -174,6 +174,48 @@ void OutputFile::discard() {
   }
 }
 
+namespace {
+
+struct Scratch {
+  fs::path path;
+  ~Scratch() { remove(); }
+  void remove() {
+    if (path.empty()) return;
+    std::error_code error;
+    fs::remove_all(path, error);
+    path.clear();
+  }
+};
+
+Scratch& scratch() {
+  static Scratch folder;
+  return folder;
+}
+
+}  // namespace
+
+fs::path scratch_folder() {
+  Scratch& folder = scratch();
+  if (!folder.path.empty()) return folder.path;
+  std::error_code error;
+  const fs::path base = fs::temp_directory_path(error);
+  if (error) return {};
+  const std::string prefix = "txtrebuild-" + std::to_string(process_id()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / (prefix + std::to_string(g_temporary_serial++));
+    // create_directory is false without an error for a name that exists already.
+    if (fs::create_directory(candidate, error)) {
+      fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, error);
+      folder.path = candidate;
+      return candidate;
+    }
+    if (error) return {};
+  }
+  return {};
+}
+
+void remove_scratch_folder() { scratch().remove(); }
+
 bool write_file_whole(const fs::path& path, std::string_view bytes) {
   OutputFile file;
   return file.open(path) && file.commit(bytes);

@@ -59,4 +59,10 @@ class OutputFile {
 // Writes a whole file through an OutputFile; false on any failure (nothing changed then).
 bool write_file_whole(const fs::path& path, std::string_view bytes);
 
+// The run's private scratch folder under the system's temporary folder, made on first use (an
+// empty path when it cannot be made). remove_scratch_folder() removes it with everything in
+// it; it is also removed when the program exits.
+fs::path scratch_folder();
+void remove_scratch_folder();
+
 }  // namespace files

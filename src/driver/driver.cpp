@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/files.h"
 #include "driver/log.h"
 #include "driver/options.h"
 #include "driver/registry.h"
@@ -26,6 +27,17 @@ void create_output_dir(const std::string& dir) {
   std::filesystem::create_directories(dir, error);
   if (!std::filesystem::is_directory(dir, error)) {
     log_printf("cannot create output directory %s\r\n", dir.c_str());
+  }
+}
+
+// A missing input folder is said once, before the modules report their missing files.
+void report_missing_input_dirs(const RunDirs& dirs) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(dirs.template_dir, error)) {
+    log_printf("cannot find template folder %s\r\n", dirs.template_dir.c_str());
+  }
+  if (!std::filesystem::is_directory(dirs.bin_dir, error)) {
+    log_printf("cannot find bin folder %s\r\n", dirs.bin_dir.c_str());
   }
 }
 
@@ -130,10 +142,12 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
   }
 
   create_output_dir(options.dirs.output_dir);
+  report_missing_input_dirs(options.dirs);
   set_run_dirs(options.dirs);
   fill_registry();
 
   const RunTotals totals = run_modules(options.all ? kModuleCount : options.selected);
+  files::remove_scratch_folder();
   print_summary(totals);
   log_printf("press RETURN to exit!\r\n");
   finish_and_wait();

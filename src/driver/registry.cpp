@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "base/files.h"
 #include "driver/log.h"
 
 const std::array<std::string_view, kModuleCount> kModuleNames = {
@@ -73,7 +74,11 @@ int module_index(std::string_view name) {
 int32_t phase_reached(int index) { return module_entry(index).phase_reached; }
 void set_phase_reached(int index, int32_t phase) { module_entry(index).phase_reached = phase; }
 
-void set_run_dirs(const RunDirs& dirs) { g_dirs = dirs; }
+void set_run_dirs(const RunDirs& dirs) {
+  g_dirs = dirs;
+  // A new run lists its input folders afresh.
+  files::forget_input_folders();
+}
 const RunDirs& run_dirs() { return g_dirs; }
 
 int32_t tc_offset() { return g_tc_offset; }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/files.h"
 #include "driver/log.h"
 
 namespace fs = std::filesystem;
@@ -24,18 +25,6 @@ struct HeaderColumn {
   std::string_view text;
   const ColumnDescriptor* descriptor;
 };
-
-std::optional<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  // Read in blocks: a character at a time costs more than the conversion of a large table.
-  std::string content;
-  std::string block(1 << 16, '\0');
-  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-    content.append(block, 0, static_cast<size_t>(in.gcount()));
-  }
-  return content;
-}
 
 bool same_file(const fs::path& a, const fs::path& b) {
   std::error_code error;
@@ -71,7 +60,6 @@ class Conversion {
       : template_(tmpl), layout_(layout), callbacks_(callbacks) {}
 
   void prepare_columns() {
-    header_line_ = template_.substr(0, template_.find('\r'));
     for_each_header_cell(template_, [this](std::string_view cell) {
       columns_.push_back({cell, layout_.find(normalize_column_name(cell))});
     });
@@ -126,43 +114,40 @@ class Conversion {
     return blank_row_;
   }
 
-  // Builds one output row from the record and a template row; 1 when every header column
-  // got its cell.
+  // Builds one output row from the record and a template row; 1 when the row had a cell for
+  // every header column. A row ends at its "\r\n"; a cell ends at the next tab or "\r" (a lone
+  // "\r" inside a row ends its cell, and the next cell starts after the next tab of the row).
+  // A row with fewer cells than the header still gets every column, its missing cells empty.
   int convert_row(std::string& out, std::string_view row, const std::string& label, const Record& record,
                   uint32_t record_index) {
-    int result = 0;
-    size_t column = 0;
+    row = row.substr(0, row.find("\r\n"));
+    bool short_row = false;
     size_t pos = 0;
-    for (;;) {
-      const size_t end = row.find_first_of("\t\r", pos);
-      if (end == std::string_view::npos) {
-        LOG_ERROR_LOCATION();
-        log_printf("%s fail2 at %s\r\n", label.c_str(), header_from(column).c_str());
-        break;
+    for (size_t column = 0; column < columns_.size(); ++column) {
+      std::string_view cell;
+      if (!short_row) {
+        size_t end = pos;
+        while (end < row.size() && row[end] != '\t' && row[end] != '\r') ++end;
+        cell = row.substr(pos, end - pos);
+        const size_t tab = row.find('\t', end);
+        if (tab == std::string_view::npos) {
+          short_row = column + 1 < columns_.size();
+        } else {
+          pos = tab + 1;
+        }
       }
-      format_cell(out, columns_[column], row.substr(pos, end - pos), record, record_index, column);
-      if (column + 1 >= columns_.size() || row[end] != '\t') {
-        result = 1;
-        break;
-      }
-      pos = end + 1;
-      ++column;
+      format_cell(out, columns_[column], cell, record, record_index, column);
     }
     out += "\r\n";
-    if (column + 1 < columns_.size()) {
+    if (short_row) {
       LOG_ERROR_LOCATION();
       log_printf("%s fail1 at lineend\r\n", label.c_str());
       return 0;
     }
-    return result;
+    return 1;
   }
 
  private:
-  std::string header_from(size_t column) const {
-    const size_t start = static_cast<size_t>(columns_[column].text.data() - template_.data());
-    return std::string(header_line_.substr(std::min(start, header_line_.size())));
-  }
-
   void build_key_index() {
     key_index_built_ = true;
     for (size_t nl = template_.find('\n'); nl != std::string_view::npos; nl = template_.find('\n', nl + 1)) {
@@ -202,7 +187,6 @@ class Conversion {
   std::string_view template_;
   const Layout& layout_;
   const TableCallbacks* callbacks_;
-  std::string_view header_line_;
   std::vector<HeaderColumn> columns_;
   std::string blank_row_;
   std::optional<std::string_view> expansion_row_;
@@ -215,6 +199,30 @@ class Conversion {
 };
 
 }  // namespace
+
+void read_template_as_crlf(std::string& text, const std::string& path) {
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (std::string_view(text).starts_with(kByteOrderMark)) {
+    text.erase(0, kByteOrderMark.size());
+    log_printf("byte-order mark of %s skipped\r\n", path.c_str());
+  }
+  size_t lone = 0;
+  for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', nl + 1)) {
+    if (nl == 0 || text[nl - 1] != '\r') ++lone;
+  }
+  if (lone > 0) {
+    std::string crlf;
+    crlf.reserve(text.size() + lone);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crlf += '\r';
+      crlf += text[i];
+    }
+    text.swap(crlf);
+    log_printf("line ends of %s read as CRLF\r\n", path.c_str());
+  }
+  // Many editors drop the last line end: the last line is read as if it had one.
+  if (!text.empty() && !std::string_view(text).ends_with("\r\n")) text += "\r\n";
+}
 
 void format_field(const Record& record, const ColumnDescriptor& descriptor, const TableCallbacks* callbacks,
                   std::string_view header, std::string& cell) {
@@ -263,9 +271,6 @@ int check_header(std::string_view header_copy, const Layout& layout, const Table
   if (well_formed) return 1;
   LOG_ERROR_LOCATION();
   log_printf("invalid head at %s\r\n", std::string(header_copy.substr(bad_cell)).c_str());
-  if (header_copy.find('\n') != std::string_view::npos && header_copy.find('\r') == std::string_view::npos) {
-    log_printf("the template's lines must end with \"\\r\\n\"\r\n");
-  }
   return 0;
 }
 
@@ -349,19 +354,20 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
 }
 
 int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
-                  const TableCallbacks* callbacks, BinPath bin_path) {
+                  const TableCallbacks* callbacks, std::string_view bin_file_path) {
   const std::string name(table_name);
-  const fs::path template_path = fs::path(dirs.template_dir) / (name + ".txt");
-  const fs::path bin_file = bin_path == BinPath::separated ? fs::path(dirs.bin_dir) / (name + ".bin")
-                                                           : fs::path(dirs.bin_dir + name + ".bin");
+  const fs::path template_path = files::find_input(dirs.template_dir, name + ".txt");
+  const fs::path bin_file =
+      bin_file_path.empty() ? files::find_input(dirs.bin_dir, name + ".bin") : fs::path(std::string(bin_file_path));
   const fs::path output_path = fs::path(dirs.output_dir) / (name + ".txt");
 
-  std::optional<std::string> tmpl = read_file(template_path);
+  std::optional<std::string> tmpl = files::read_file(template_path);
   if (!tmpl) {
     report_file_error("open template file fail\r\n", template_path.string());
     return 0;
   }
-  std::optional<std::string> bin = read_file(bin_file);
+  read_template_as_crlf(*tmpl, template_path.string());
+  std::optional<std::string> bin = files::read_file(bin_file);
   if (!bin) {
     report_file_error("open bin file fail\r\n", bin_file.string());
     return 0;
@@ -371,22 +377,19 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
     log_printf("output file %s is an input of this table: not converted\r\n", output_path.string().c_str());
     return 0;
   }
-  // The output file is created before the conversion, so a failed one leaves it empty.
-  std::FILE* out_file = std::fopen(output_path.string().c_str(), "wb");
-  if (out_file == nullptr) {
+  // The output is written to a temporary beside it and renamed over it once it is whole: a
+  // table that fails, or whose file cannot be written, leaves an earlier file as it was.
+  files::OutputFile out_file;
+  if (!out_file.open(output_path)) {
     report_file_error("create txt file fail\r\n", output_path.string());
     return 0;
   }
-  struct Closer {
-    std::FILE* file;
-    ~Closer() { std::fclose(file); }
-  } closer{out_file};
-
   const TableText input{table_name, *tmpl, *bin, template_path.string(), bin_file.string(), record_size};
   std::string out;
-  const int result = convert_table_text(input, layout, callbacks, out);
-  if (result == 1 && std::fwrite(out.data(), 1, out.size(), out_file) != out.size()) {
+  if (convert_table_text(input, layout, callbacks, out) == 0) return 0;
+  if (!out_file.commit(out)) {
     report_file_error("write txt file fail\r\n", output_path.string());
+    return 0;
   }
-  return result;
+  return 1;
 }

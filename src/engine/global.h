@@ -9,15 +9,14 @@
 #include "driver/registry.h"
 #include "engine/table.h"
 
-// How the .bin path is formed: joined to the bin directory with the path separator (every
-// table), or appended to the bin directory's text as it is (the joined level file).
-enum class BinPath { separated, appended };
-
 // Converts one table. Returns 1 once the head has been read and the rows processed (even when
 // some rows failed), 0 when a file cannot be opened or read, the header line is malformed, the
-// head is missing, or the output file would overwrite the template or the .bin.
+// head is missing, the output file would overwrite the template or the .bin, or the output
+// cannot be written whole (an earlier output file then stays as it was). The template and the
+// .bin are found in their folders whatever their capitalisation; bin_file, when given, is the
+// .bin to read instead (the joined level file).
 int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
-                  const TableCallbacks* callbacks, BinPath bin_path = BinPath::separated);
+                  const TableCallbacks* callbacks, std::string_view bin_file = {});
 
 // One table's inputs already in memory; the paths only name the files in messages.
 struct TableText {
@@ -33,6 +32,11 @@ struct TableText {
 // results and messages as convert_table; out holds the text to write when it returns 1.
 int convert_table_text(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
                        std::string& out);
+
+// Reads a template's text as the engine expects it: a leading UTF-8 byte-order mark is dropped,
+// every "\n" not preceded by "\r" is read as "\r\n" (each with one note in the log naming
+// path), and a last line without a line end gets "\r\n".
+void read_template_as_crlf(std::string& text, const std::string& path);
 
 // The header check: warns about header cells the layout and the name lists do not know.
 // Returns 0 (after an error report) when a header cell is not followed by a tab or "\r".

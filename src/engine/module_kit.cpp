@@ -1,10 +1,9 @@
 #include "engine/module_kit.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "base/files.h"
 #include "driver/log.h"
 #include "engine/global.h"
 
@@ -29,26 +28,25 @@ FillUnlisted record_index_key(std::string_view header, std::string_view prefix, 
   };
 }
 
-void copy_text_table(const RunDirs& dirs, std::string_view name) {
+int copy_text_table(const RunDirs& dirs, std::string_view name) {
   const std::string file = std::string(name) + ".txt";
-  const fs::path source = fs::path(dirs.template_dir) / file;
+  const fs::path source = files::find_input(dirs.template_dir, file);
   const fs::path target = fs::path(dirs.output_dir) / file;
   std::error_code error;
-  if (fs::exists(target, error) && fs::equivalent(source, target, error)) return;  // already in place
-  // Read whole, then write whole (replacing an existing file): a plain byte copy that behaves
-  // the same on every platform.
-  std::ifstream in(source, std::ios::binary);
-  std::string bytes;
-  bool copied = false;
-  if (in) {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.bad()) {
-      std::ofstream out(target, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      copied = static_cast<bool>(out.flush());
-    }
+  if (fs::exists(target, error) && fs::equivalent(source, target, error)) return 1;  // already in place
+  // Read whole, then written whole through a temporary (replacing an existing file only once
+  // the copy is complete): a plain byte copy that behaves the same on every platform.
+  const std::optional<std::string> bytes = files::read_file(source);
+  if (!bytes) {
+    log_printf("copy %s fail\r\n", source.string().c_str());
+    return 1;
   }
-  if (!copied) log_printf("copy %s fail\r\n", source.string().c_str());
+  if (files::write_file_whole(target, *bytes)) return 1;
+  log_printf("copy %s fail\r\n", source.string().c_str());
+  LOG_ERROR_LOCATION();
+  log_printf("write txt file fail\r\n");
+  log_printf("\t%s\r\n", target.string().c_str());
+  return 0;
 }
 
 void add_flag_columns(Layout& layout, std::initializer_list<FlagBit> flags, int32_t width) {

@@ -24,9 +24,11 @@ enum class KeySource {
 // fill_unlisted_column for one text column that the records lack: prefix + record index.
 FillUnlisted record_index_key(std::string_view header, std::string_view prefix, KeySource source);
 
-// Copies a text-only table (name.txt) from the template directory to the output directory,
-// byte for byte, replacing an existing file. A failed copy is only a warning.
-void copy_text_table(const RunDirs& dirs, std::string_view name);
+// Copies a text-only table (name.txt, found in the template directory in any capitalisation)
+// to the output directory under that name, byte for byte, replacing an existing file only once
+// the copy is whole. A source that cannot be read is only a warning (1); a copy that cannot be
+// written is an error (0).
+[[nodiscard]] int copy_text_table(const RunDirs& dirs, std::string_view name);
 
 // A flag column as a layout table states it: the header, the field it lies in and its bit
 // (bit 0 is the least significant bit of the little-endian field).

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/files.h"
 #include "driver/log.h"
 
 namespace formula {
@@ -89,7 +90,7 @@ class Loader {
   int call(const FunctionRule& function);
   int format_argument(const ArgumentRule& rule, const Operand& operand, std::string& destination);
   bool append_operand(int32_t destination, const Operand& operand, bool enclose);
-  void write_listing();
+  bool write_listing();
   void show_code();
 
   const StoreRules& rules_;
@@ -100,12 +101,12 @@ class Loader {
   bool code_shown_ = false;  // a report has shown this formula's code bytes already
   OperandStack stack_;
   TextArena texts_;  // the texts of the formula being read
-  std::FILE* listing_ = nullptr;
+  files::OutputFile listing_;
 };
 
 int Loader::run(const RunDirs& dirs) {
   const std::string name(rules_.name);
-  const fs::path bin_path = fs::path(dirs.bin_dir) / (name + ".bin");
+  const fs::path bin_path = files::find_input(dirs.bin_dir, name + ".bin");
   const fs::path listing_path = fs::path(dirs.output_dir) / (name + ".txt");
   std::ifstream in(bin_path, std::ios::binary);
   bool read = false;
@@ -113,8 +114,9 @@ int Loader::run(const RunDirs& dirs) {
     data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     read = !in.bad();
   }
-  if (read) listing_ = std::fopen(listing_path.string().c_str(), "wb");
-  if (!read || listing_ == nullptr) {
+  // The listing goes to a temporary that replaces an earlier listing only once the load is
+  // done and the file is whole; a failed load leaves no listing of its own.
+  if (!read || !listing_.open(listing_path)) {
     STORE_ERROR(rules_);
     log_printf("failed to read bin\r\n");
     return failure_exit();
@@ -186,16 +188,20 @@ int Loader::run(const RunDirs& dirs) {
     }
   }
   // An unfinished formula at the end of the file is dropped.
-  write_listing();
+  const bool listed = write_listing();
   stack_.clear();
-  std::fclose(listing_);
-  listing_ = nullptr;
   state_.build_index();
+  if (!listed) {
+    LOG_ERROR_LOCATION();
+    log_printf("write txt file fail\r\n");
+    log_printf("\t%s\r\n", listing_path.string().c_str());
+    return 0;
+  }
   log_printf("parsing %s.bin success with %d lines!\r\n", name.c_str(), static_cast<int>(state_.formulas().size()));
   return 1;
 }
 
-void Loader::write_listing() {
+bool Loader::write_listing() {
   std::string text;
   const std::vector<Formula>& formulas = state_.formulas();
   for (size_t k = 0; k < formulas.size(); ++k) {
@@ -206,7 +212,7 @@ void Loader::write_listing() {
     text += hex_bytes(formulas[k].code);
     text += "\r\n";
   }
-  std::fwrite(text.data(), 1, text.size(), listing_);
+  return listing_.commit(text);
 }
 
 // The code bytes read so far, for the first report of a formula that is not its last: a
@@ -226,10 +232,7 @@ int Loader::failure_exit() {
     state_.drop_last();
   }
   stack_.clear();
-  if (listing_ != nullptr) {
-    std::fclose(listing_);
-    listing_ = nullptr;
-  }
+  listing_.discard();
   state_.build_index();
   LOG_ERROR_LOCATION();  // the message names the store's file
   log_printf("parsing %.*s.bin failed!\r\n", static_cast<int>(rules_.name.size()), rules_.name.data());

@@ -25,7 +25,7 @@ bool collect_sound(const Record& record, std::string_view header, uint32_t recor
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      copy_text_table(dirs, "SoundEnviron");
+      if (copy_text_table(dirs, "SoundEnviron") == 0) return 0;
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::sounds);
       callbacks.fill_unlisted_column = collect_sound;
       callbacks.not_used_columns = {"FileName",   "Volume",     "Group Size", "Loop",      "Fade In",  "Fade Out",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "driver/log.h"
 #include "engine/module_kit.h"
 
@@ -48,10 +49,11 @@ std::string key_of_line(const std::string& line) {
   return line.substr(0, std::min(end, kKeyLength));
 }
 
-// Reads one key file into its table; false when the file cannot be opened.
+// Reads one key file into its table and copies it to the output directory; false when the
+// file cannot be opened or its copy cannot be written.
 bool load_table(const RunDirs& dirs, StringTable& table) {
   table.keys.clear();
-  const std::filesystem::path path = std::filesystem::path(dirs.template_dir) / (std::string(table.name) + ".txt");
+  const std::filesystem::path path = files::find_input(dirs.template_dir, std::string(table.name) + ".txt");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     log_printf("fail to open %s\r\n", path.string().c_str());
@@ -60,8 +62,7 @@ bool load_table(const RunDirs& dirs, StringTable& table) {
   std::string line;
   while (table.keys.size() < table.capacity && std::getline(in, line)) table.keys.push_back(key_of_line(line));
   log_printf("%d %s\r\n", static_cast<int>(table.keys.size()), table.name);
-  copy_text_table(dirs, table.name);
-  return true;
+  return copy_text_table(dirs, table.name) == 1;
 }
 
 const std::string* entry(const StringTable& table, uint32_t index) {

@@ -39,7 +39,7 @@ bool collect_name(const Record& record, std::string_view header, uint32_t, std::
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      copy_text_table(dirs, "treasureclass");
+      if (copy_text_table(dirs, "treasureclass") == 0) return 0;
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::treasureclassex);
       callbacks.fill_unlisted_column = collect_name;
       callbacks.not_used_columns = {"SumItems", "TotalProb", "DropChance"};

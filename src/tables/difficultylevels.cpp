@@ -37,8 +37,7 @@ const Layout& layout() {
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      copy_text_table(dirs, "cubemod");
-      copy_text_table(dirs, "cubetype");
+      if (copy_text_table(dirs, "cubemod") == 0 || copy_text_table(dirs, "cubetype") == 0) return 0;
       return convert_with_text_column(dirs, "DifficultyLevels", 88, layout(), "Name",
                                       record_index_key("Name", "dl", KeySource::template_first));
     }

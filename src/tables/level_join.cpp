@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/files.h"
 #include "driver/log.h"
 
 namespace fs = std::filesystem;
@@ -53,32 +54,34 @@ bool join_level_records(std::istream& levels, std::istream& leveldefs, std::ostr
   return static_cast<bool>(joined);
 }
 
-std::string joined_levels_prefix(const std::string& bin_dir) { return (fs::path(bin_dir) / "temp_").string(); }
-
-int join_level_files(const std::string& bin_dir) {
-  const fs::path levels_path = fs::path(bin_dir) / "levels.bin";
-  const fs::path leveldefs_path = fs::path(bin_dir) / "leveldefs.bin";
-  const fs::path joined_path = joined_levels_prefix(bin_dir) + "levels.bin";
-
-  // All three are opened before any is checked, so a missing input leaves an empty joined file.
+std::string join_level_files(const std::string& bin_dir) {
+  const fs::path levels_path = files::find_input(bin_dir, "levels.bin");
+  const fs::path leveldefs_path = files::find_input(bin_dir, "leveldefs.bin");
   std::ifstream levels(levels_path, std::ios::binary);
   std::ifstream leveldefs(leveldefs_path, std::ios::binary);
-  std::ofstream joined(joined_path, std::ios::binary | std::ios::trunc);
-  if (!levels || !leveldefs || !joined) {
-    report("failed to read bin\r\n", !levels ? levels_path : !leveldefs ? leveldefs_path : joined_path);
-    return 0;
+  if (!levels || !leveldefs) {
+    report("failed to read bin\r\n", !levels ? levels_path : leveldefs_path);
+    return {};
+  }
+  const fs::path scratch = files::scratch_folder();
+  const fs::path joined_path = scratch.empty() ? fs::path("temp_levels.bin") : scratch / "temp_levels.bin";
+  std::ofstream joined;
+  if (!scratch.empty()) joined.open(joined_path, std::ios::binary | std::ios::trunc);
+  if (!joined) {
+    report("failed to write the joined level file\r\n", joined_path);
+    return {};
   }
   LevelJoinCounts counts;
   const bool written = join_level_records(levels, leveldefs, joined, counts);
   joined.close();
   if (!written || !joined) {
     report("failed to write the joined level file\r\n", joined_path);
-    return 0;
+    return {};
   }
   if (counts.joined < counts.counted) {
     log_printf("levels.bin counts %u records; the %u after the first %u are in neither levels.bin nor "
                "leveldefs.bin and were not joined\r\n",
                counts.counted, counts.counted - counts.joined, counts.joined);
   }
-  return 1;
+  return joined_path.string();
 }

@@ -1,7 +1,8 @@
 // The joined level file. The game keeps every level in two parallel files of the bin
 // directory: levels.bin holds bytes 0-543 of each level record, leveldefs.bin bytes 544-699.
 // The levels module joins them, record by record, into temp_levels.bin (leveldefs.bin's record
-// count, then one 700-byte record per record counted in levels.bin) and converts that file.
+// count, then one 700-byte record per record counted in levels.bin) in the run's scratch folder
+// and converts that file; the bin folder is only read.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +29,8 @@ struct LevelJoinCounts {
 bool join_level_records(std::istream& levels, std::istream& leveldefs, std::ostream& joined,
                         LevelJoinCounts& counts);
 
-// The bin location the engine is given for the joined file: the bin directory joined with
-// "temp_" by the platform's separator; the engine appends "levels.bin" to this text.
-std::string joined_levels_prefix(const std::string& bin_dir);
-
 // The join step of the levels module, run at the start of every phase: reads levels.bin and
-// leveldefs.bin of the bin directory and (re)writes temp_levels.bin there. 1 on success; 0
-// after an error report when a file cannot be opened or written.
-int join_level_files(const std::string& bin_dir);
+// leveldefs.bin of the bin directory (in any capitalisation) and (re)writes temp_levels.bin in
+// the run's scratch folder. The joined file's path on success; empty after an error report
+// when a file cannot be opened or written.
+std::string join_level_files(const std::string& bin_dir);

@@ -1,6 +1,6 @@
 // levels: the level definitions. Each level is kept in two parallel files, levels.bin (544
-// bytes a level) and leveldefs.bin (156 bytes); every phase joins them into temp_levels.bin
-// (see level_join.h), and phase 5 converts the joined 700-byte records. The monster columns
+// bytes a level) and leveldefs.bin (156 bytes); every phase joins them into temp_levels.bin in
+// the run's scratch folder (see level_join.h), and phase 5 converts the joined 700-byte records. The monster columns
 // (mon1-mon25 normal, nmon1-nmon25 nightmare and hell, umon1-umon25 unique packs, cmon1-cmon4
 // critters) hold monstats rows and are written as monster keys. "Name" gets "lv" + position.
 #include "driver/registry.h"
@@ -93,7 +93,8 @@ bool monster_key(const Record& record, std::string_view header, std::string_view
 }
 
 int handle(const RunDirs& dirs, int phase) {
-  if (join_level_files(dirs.bin_dir) == 0) return 0;
+  const std::string joined = join_level_files(dirs.bin_dir);
+  if (joined.empty()) return 0;
   switch (phase) {
     case 2: run_dependency("monstats"); return 1;
     case 5: {
@@ -102,10 +103,7 @@ int handle(const RunDirs& dirs, int phase) {
       callbacks.fill_unlisted_column = record_index_key("Name", "lv", KeySource::always);
       callbacks.not_used_columns = {"camt1", "camt2", "camt3", "Beta"};
       callbacks.accepted_columns = {"Name"};
-      RunDirs joined = dirs;
-      joined.bin_dir = joined_levels_prefix(dirs.bin_dir);
-      return convert_table(joined, "levels", static_cast<int32_t>(kJoinedLevelSize), layout(), &callbacks,
-                           BinPath::appended);
+      return convert_table(dirs, "levels", static_cast<int32_t>(kJoinedLevelSize), layout(), &callbacks, joined);
     }
     default: return 1;
   }

@@ -38,7 +38,7 @@ int handle(const RunDirs& dirs, int phase) {
       run_dependency("montype");
       return 1;
     case 5:
-      copy_text_table(dirs, "monname");
+      if (copy_text_table(dirs, "monname") == 0) return 0;
       callbacks.override_column = resolved_by(kLookups);
       callbacks.fill_unlisted_column = position_keys("type", "mt", "*eol");
       return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);

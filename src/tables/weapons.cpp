@@ -34,7 +34,7 @@ int handle(const RunDirs& dirs, int phase) {
     }
     case 2: run_dependencies({"sounds", "string", "itemtypes", "hitclass"}); return 1;
     case 5: {
-      copy_text_table(dirs, "weaponclass");
+      if (copy_text_table(dirs, "weaponclass") == 0) return 0;
       TableCallbacks callbacks;
       callbacks.override_column = resolve_column;
       callbacks.fill_unlisted_column = code_as_name();

@@ -232,8 +232,6 @@ TEST(ConvertTable, BadInputFailsWithAMessage) {
       {"missing template", "", "-", 0, "open template file fail\r\n"},
       {"missing bin", "n\r\n", "-", 0, "open bin file fail\r\n"},
       {"empty template", "\x01", "", 0, "read template file fail\r\n"},
-      {"header without tab or cr", "n", std::string(4, '\0'), 0, "invalid head at n\r\n"},
-      {"lf line ends", "n\tm\nx\ty\n", std::string(4, '\0'), 0, "lines must end with"},
       {"bin shorter than its head", "n\r\n", "ab", 0, "read bin file head fail\r\n"},
       {"row with fewer cells", "n\tm\r\nx\r\n", Bin(4).record().bytes(), 1, "0 fail1 at lineend\r\n"},
   };
@@ -250,6 +248,75 @@ TEST(ConvertTable, BadInputFailsWithAMessage) {
     EXPECT_EQ(c.result, test.result) << test.what;
     EXPECT_TRUE(contains(c.log, test.message)) << test.what << ": " << c.log;
     EXPECT_TRUE(contains(c.log, "[error]: src/engine/global.cpp-")) << test.what;
+  }
+}
+
+TEST(TemplateText, LineEndsByteOrderMarkAndLastLineAreReadAsCrlf) {
+  struct Case {
+    const char* what;
+    std::string tmpl;
+    std::string notes;  // what the log holds before the first progress line
+  };
+  const std::string crlf = "n\tm\tt\r\nx\ty\tkept\r\nz\tw\tlast\r\n";
+  const Case cases[] = {
+      {"crlf", crlf, ""},
+      {"lf", "n\tm\tt\nx\ty\tkept\nz\tw\tlast\n", "line ends of TEMPLATE read as CRLF\r\n"},
+      {"mixed", "n\tm\tt\r\nx\ty\tkept\nz\tw\tlast\r\n", "line ends of TEMPLATE read as CRLF\r\n"},
+      {"no last line end", "n\tm\tt\r\nx\ty\tkept\r\nz\tw\tlast", ""},
+      {"byte-order mark", "\xEF\xBB\xBF" + crlf, "byte-order mark of TEMPLATE skipped\r\n"},
+      {"byte-order mark, lf, no last line end", "\xEF\xBB\xBFn\tm\tt\nx\ty\tkept\nz\tw\tlast",
+       "byte-order mark of TEMPLATE skipped\r\nline ends of TEMPLATE read as CRLF\r\n"},
+  };
+  for (const Case& test : cases) {
+    RunTree tree;
+    fs::create_directory(tree.output_dir);
+    tree.add_template("t", test.tmpl);
+    tree.add_bin("t", Bin(8).record().u32(0, 1).u32(4, 2).record().u32(0, 3).bytes());
+    const Converted c = convert(tree, Layout{{"n", 0, FT_UINT32, 4}, {"m", 4, FT_UINT32, 4}}, nullptr, 8);
+    EXPECT_EQ(c.result, 1) << test.what;
+    EXPECT_EQ(c.output, "n\tm\tt\r\n1\t2\tkept\r\n3\t\tlast\r\n") << test.what;
+    std::string notes = test.notes;
+    const std::string template_path = (tree.template_dir / "t.txt").string();
+    for (size_t at; (at = notes.find("TEMPLATE")) != std::string::npos;) notes.replace(at, 8, template_path);
+    EXPECT_EQ(c.log.substr(0, c.log.find("Unknown Field")), notes) << test.what;
+  }
+}
+
+TEST(ConvertRow, ShortRowsAndLoneCarriageReturnsKeepEveryColumn) {
+  struct Case {
+    const char* what;
+    std::string row;
+    std::string expected;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"whole row", "a\tb\tc\td", "9\tb\tk0\td", false},
+      {"row of one cell", "a", "9\t\tk0\t", true},
+      {"row of two cells", "a\tb", "9\tb\tk0\t", true},
+      {"lone cr ends a cell", "a\tb\rjunk\tc\td", "9\tb\tk0\td", false},
+      {"lone cr in the last cell", "a\tb\tc\td\rjunk", "9\tb\tk0\td", false},
+      {"cells beyond the header", "a\tb\tc\td\te", "9\tb\tk0\td", false},
+  };
+  for (const Case& test : cases) {
+    RunTree tree;
+    fs::create_directory(tree.output_dir);
+    tree.add_template("t", "n\tcopied\tkey\tlast\r\n" + test.row + "\r\nnext\tn2\tk\tl\r\n");
+    tree.add_bin("t", Bin(4).record().u32(0, 9).record().u32(0, 8).bytes());
+    std::vector<std::string> collected;
+    TableCallbacks callbacks;
+    callbacks.fill_unlisted_column = [&collected](const Record&, std::string_view header, uint32_t index,
+                                                  std::string_view, std::string& cell) {
+      if (header != "key") return false;
+      cell = "k" + std::to_string(index);
+      collected.push_back(cell);
+      return true;
+    };
+    const Converted c = convert(tree, Layout{{"n", 0, FT_UINT32, 4}}, &callbacks, 4);
+    EXPECT_EQ(c.result, 1) << test.what;
+    EXPECT_EQ(c.output, "n\tcopied\tkey\tlast\r\n" + test.expected + "\r\n8\tn2\tk1\tl\r\n") << test.what;
+    EXPECT_EQ(collected, (std::vector<std::string>{"k0", "k1"})) << test.what;
+    EXPECT_EQ(contains(c.log, "0 fail1 at lineend\r\n"), test.fails) << test.what << ": " << c.log;
+    EXPECT_EQ(contains(c.log, "failed 1!"), test.fails) << test.what;
   }
 }
 

@@ -111,8 +111,7 @@ std::map<std::string, std::string> input_files(const std::vector<fs::path>& dirs
   for (const fs::path& dir : dirs) {
     if (!fs::exists(dir)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-      // The joined level file is the one file the program writes beside its inputs.
-      if (entry.is_regular_file() && entry.path().filename() != "temp_levels.bin") {
+      if (entry.is_regular_file()) {
         files[entry.path().string()] = read_file(entry.path());
       }
     }

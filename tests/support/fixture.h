@@ -53,8 +53,7 @@ class Bin {
   std::string records_;
 };
 
-// Every file below these directories with its bytes, except temp_levels.bin (the joined level
-// file, the one file the program writes beside its inputs).
+// Every file below these directories with its bytes.
 std::map<std::string, std::string> input_files(const std::vector<fs::path>& dirs);
 
 // The names of the files that differ between two such maps (changed, added or removed).

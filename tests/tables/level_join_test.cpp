@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "base/files.h"
 #include "support/fixture.h"
 
 using fixture::Bin;
@@ -128,15 +129,15 @@ TEST(LevelsJoin, AFailedWriteIsReported) {
   EXPECT_FALSE(join_level_records(levels, leveldefs, broken, counts));
 }
 
-TEST(LevelsJoin, JoinedFileSitsInTheBinDirectory) {
+TEST(LevelsJoin, JoinedFileSitsInTheScratchFolderAndInputsAreFoundInAnyCase) {
   const fixture::TempDir dir;
-  const std::string with_separator = (dir.path() / "").string();
-  // The engine appends "levels.bin" to this text: the join's own file, inside the directory.
-  EXPECT_EQ(fixture::fs::path(joined_levels_prefix(dir.path().string()) + "levels.bin"),
-            dir.path() / "temp_levels.bin");
-  EXPECT_EQ(fixture::fs::path(joined_levels_prefix(with_separator) + "levels.bin"), dir.path() / "temp_levels.bin");
-  fixture::write_file(dir / "levels.bin", numbered(544, 3, 0).bytes());
-  fixture::write_file(dir / "leveldefs.bin", numbered(156, 3, 0).bytes());
-  EXPECT_EQ(join_level_files(with_separator), 1);
-  EXPECT_EQ(fixture::read_file(dir / "temp_levels.bin").size(), 2104U);
+  fixture::write_file(dir / "LEVELS.BIN", numbered(544, 3, 0).bytes());
+  fixture::write_file(dir / "LevelDefs.bin", numbered(156, 3, 0).bytes());
+  files::forget_input_folders();
+  const std::string joined = join_level_files(dir.path().string());
+  EXPECT_EQ(fixture::fs::path(joined), files::scratch_folder() / "temp_levels.bin");
+  EXPECT_EQ(fixture::read_file(joined).size(), 2104U);
+  EXPECT_FALSE(fixture::fs::exists(dir / "temp_levels.bin"));
+  files::remove_scratch_folder();
+  EXPECT_FALSE(fixture::fs::exists(fixture::fs::path(joined)));
 }

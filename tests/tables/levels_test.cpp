@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/files.h"
 #include "lookups/code_list.h"
 #include "support/in_process.h"
 #include "tables/world_headers.h"
@@ -54,9 +55,8 @@ TEST(LevelsModule, ThreeLevelsGetTheirNamesAndTheJoinedFile) {
   const auto run = fixture::run_tree(tree, {"-file", "levels"});
   EXPECT_EQ(run.exit_status, 0) << run.console;
 
-  const std::string joined = fixture::read_file(tree.bin_dir / "temp_levels.bin");
-  ASSERT_EQ(joined.size(), 2104U);
-  EXPECT_EQ(joined.substr(0, 4), std::string("\x03\0\0\0", 4));
+  // The joined file is made in the run's scratch folder, never in the bin folder.
+  EXPECT_FALSE(fs::exists(tree.bin_dir / "temp_levels.bin"));
   const std::string out = tree.output("levels");
   EXPECT_EQ(column(out, "Name"), (std::vector<std::string>{"lv0", "lv1", "lv2"}));
   EXPECT_EQ(column(out, "Id"), (std::vector<std::string>{"1", "2", "3"}));
@@ -129,7 +129,7 @@ TEST(LevelsModule, AMissingLevelDefsFileFailsTheModule) {
   EXPECT_TRUE(contains(run.console, "Failed list:\r\nlevels\r\n")) << run.console;
   EXPECT_FALSE(contains(run.console, "phase 2")) << run.console;
   EXPECT_FALSE(fs::exists(tree.output_dir / "levels.txt"));
-  EXPECT_EQ(fixture::read_file(tree.bin_dir / "temp_levels.bin"), "");
+  EXPECT_FALSE(fs::exists(tree.bin_dir / "temp_levels.bin"));
 }
 
 TEST(LevelsModule, TheLevelDefsCountDecidesHowManyRowsAreConverted) {
@@ -149,7 +149,6 @@ TEST(LevelsModule, TheLevelDefsCountDecidesHowManyRowsAreConverted) {
     add_level_bins(tree, records(544, 3), records(156, 2));
     const auto run = fixture::run_tree(tree, {"-file", "levels"});
     EXPECT_EQ(run.exit_status, 0) << run.console;
-    EXPECT_EQ(fixture::read_file(tree.bin_dir / "temp_levels.bin").size(), 2104U);
     EXPECT_EQ(column(tree.output("levels"), "Name"), (std::vector<std::string>{"lv0", "lv1"}));
   }
 }
@@ -163,7 +162,7 @@ TEST(LevelsModule, EveryPhaseJoinsAgainAndOnlyPhaseFiveConverts) {
     if (phase == 2) continue;  // runs monstats, which other tests cover
     tree.add_bin("levels", records(544, static_cast<uint32_t>(phase)).bytes());
     EXPECT_EQ(run.phase("levels", phase), 1);
-    EXPECT_EQ(fixture::read_file(tree.bin_dir / "temp_levels.bin").size(), 4 + 700U * phase) << phase;
+    EXPECT_EQ(fixture::read_file(files::scratch_folder() / "temp_levels.bin").size(), 4 + 700U * phase) << phase;
   }
   EXPECT_FALSE(fs::exists(tree.output_dir / "levels.txt"));
   fs::remove(tree.bin_dir / "leveldefs.bin");

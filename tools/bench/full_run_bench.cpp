@@ -92,7 +92,6 @@ RunFigures run_once(const Options& options, const fs::path& dir, const fs::path&
   std::error_code error;
   fs::remove_all(dir / "out", error);
   fs::remove(dir / "output.txt", error);
-  fs::remove(dir / "bin" / "temp_levels.bin", error);
   const fs::path answer = dir / "answer.txt";
   std::ofstream(answer, std::ios::binary) << "y\n";
 
@@ -227,7 +226,7 @@ bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
     figures.output_bytes += entry.file_size();
   }
   // The program also writes its log and the joined level file.
-  for (const fs::path& also : {dir / "output.txt", dir / "console.txt", dir / "bin" / "temp_levels.bin"}) {
+  for (const fs::path& also : {dir / "output.txt", dir / "console.txt"}) {
     if (fs::exists(also)) {
       output_sizes.push_back(fs::file_size(also));
       figures.output_bytes += fs::file_size(also);
