@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -213,6 +216,49 @@ RunResult run_command(const std::vector<std::string>& program, const fs::path& c
   result.console = read_file(console_path);
   fs::remove(input_path);
   fs::remove(console_path);
+  return result;
+}
+
+RunResult run_with_file_size_limit(const fs::path& cwd, const std::vector<std::string>& args,
+                                   uint64_t file_size_limit) {
+  const fs::path input_path = cwd / ".stdin";
+  write_file(input_path, "y");
+  int console[2];
+  if (::pipe(console) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(console[0]);
+    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    const int in = ::open(input_path.c_str(), O_RDONLY);
+    if (in < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(console[1], 1);
+    const struct rlimit limit = {file_size_limit, file_size_limit};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    std::vector<std::string> command = {TXTREBUILD_EXE};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : command) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(console[1]);
+  RunResult result;
+  char block[4096];
+  for (ssize_t got; (got = ::read(console[0], block, sizeof block)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    result.console.append(block, static_cast<size_t>(got));
+  }
+  ::close(console[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  fs::remove(input_path);
   return result;
 }
 

@@ -99,6 +99,11 @@ RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args,
 RunResult run_command(const std::vector<std::string>& program, const fs::path& cwd,
                       const std::vector<std::string>& args, std::string_view stdin_text = "y");
 
+// Runs the built program (not a runner's) like run_command, with writes to regular files limited
+// to file_size_limit bytes each (RLIMIT_FSIZE, SIGXFSZ ignored: a write past the limit fails with
+// EFBIG, as on a full disk); the console comes through a pipe, which the limit does not bind.
+RunResult run_with_file_size_limit(const fs::path& cwd, const std::vector<std::string>& args, uint64_t file_size_limit);
+
 // Runs the program on a RunTree with -template, -bin, -output and the extra arguments, and
 // fails the calling test when the run changed a file of the template or bin directory or wrote
 // anything beside the output directory other than the log, output.txt.
