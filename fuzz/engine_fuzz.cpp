@@ -93,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool keyed = (data[0] & 0x80) != 0;
   const size_t template_size = std::min<size_t>(size - 3, data[1] | (data[2] << 8));
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 3, size - 3);
-  const TableText input{"fuzz", bytes.substr(0, template_size), bytes.substr(template_size), "fuzz.txt", "fuzz.bin",
-                        record_size};
+  // The template as the engine reads it from a file: line ends, byte-order mark, last line.
+  std::string tmpl(bytes.substr(0, template_size));
+  read_template_as_crlf(tmpl, "fuzz.txt");
+  const TableText input{"fuzz", tmpl, bytes.substr(template_size), "fuzz.txt", "fuzz.bin", record_size};
   reset_code_lists();
   const TableCallbacks set = callbacks(keyed);
   std::string out;

@@ -124,7 +124,7 @@ class Conversion {
     bool short_row = false;
     size_t pos = 0;
     for (size_t column = 0; column < columns_.size(); ++column) {
-      std::string_view cell;
+      std::string_view cell = row.substr(row.size());  // a missing cell: empty
       if (!short_row) {
         size_t end = pos;
         while (end < row.size() && row[end] != '\t' && row[end] != '\r') ++end;

@@ -28,7 +28,7 @@ void CodeList::write(size_t index, size_t from, size_t width, std::string_view t
   width = std::min(width, width_ - from);
   char* start = entries_.data() + index * width_ + from;
   std::memset(start, 0, width);
-  std::memcpy(start, text.data(), std::min(width, text.size()));
+  if (!text.empty()) std::memcpy(start, text.data(), std::min(width, text.size()));
 }
 
 std::string_view CodeList::slot(size_t index, size_t from, size_t width) const {
