@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "engine/global.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 
 namespace {

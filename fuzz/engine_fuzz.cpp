@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/global.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "fuzz_kit.h"
 #include "lookups/code_list.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "driver/log.h"
-#include "driver/registry.h"
+#include "base/log.h"
+#include "base/registry.h"
 #include "formula/formula_store.h"
 #include "fuzz_kit.h"
 #include "lookups/code_list.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "fuzz_kit.h"
 #include "lookups/strings.h"
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "base/files.h"
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "sample_kit.h"
 #include "support/fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "sample_kit.h"
 #include "support/fixture.h"
 

@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "base/files.h"
-#include "driver/log.h"
+#include "base/log.h"
 #include "driver/options.h"
-#include "driver/registry.h"
+#include "base/registry.h"
 
 namespace {
 

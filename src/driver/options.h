@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 
 struct Options {
   bool help = false;

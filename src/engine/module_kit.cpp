@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "base/files.h"
-#include "driver/log.h"
-#include "engine/global.h"
+#include "base/log.h"
+#include "engine/conversion.h"
 
 namespace fs = std::filesystem;
 

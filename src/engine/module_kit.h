@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/table.h"
 
 // A generated key: a short prefix and a number, "%s%u".

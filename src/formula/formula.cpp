@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "base/files.h"
-#include "driver/log.h"
+#include "base/log.h"
 
 namespace formula {
 

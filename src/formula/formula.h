@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "formula/operand_stack.h"
 #include "lookups/code_list.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 
 enum class FormulaStore { itemscode, misscode, skillscode, skilldesccode };
 

@@ -1,6 +1,6 @@
 // bodylocs: the body locations an item can be worn at, one 4-byte code each. "Body Location" keeps
 // the template's name when it has one; the list holds the codes.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "driver/registry.h"
+#include "base/run.h"
 
 void CodeList::allocate(uint32_t records) {
   if (allocated_) return;

@@ -1,5 +1,5 @@
 // colors: the colour transforms, one 4-byte code each; "Transform Color" repeats the code.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

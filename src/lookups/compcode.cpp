@@ -1,6 +1,6 @@
 // compcode: the monster graphics components, one 4-byte code each; "component" repeats the code.
 // The list keeps the codes as stored, trailing spaces included.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

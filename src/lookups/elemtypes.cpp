@@ -1,5 +1,5 @@
 // elemtypes: the elemental damage types, one 4-byte code each; "Elemental Type" repeats the code.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // events: the events that can trigger an item or state effect. A record is the event's number;
 // the "event" cell and the list entry are the generated key "ev" + that number (so 0 is "ev0").
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
 

@@ -1,6 +1,6 @@
 // hiredesc: the hireling descriptions, one 4-byte code each; "Hireling Description" repeats the
 // code.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

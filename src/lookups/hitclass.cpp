@@ -1,5 +1,5 @@
 // hitclass: the hit classes of weapons, one 4-byte code each; "Hit Class" repeats the code.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

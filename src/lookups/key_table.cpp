@@ -3,8 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "driver/log.h"
-#include "engine/global.h"
+#include "base/log.h"
+#include "engine/conversion.h"
 
 TableCallbacks provider_callbacks(List provider, const char* source_file, unsigned source_line) {
   CodeList& list = code_list(provider);

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/table.h"
 #include "lookups/code_list.h"
 

@@ -1,7 +1,7 @@
 // monai: the monster AI kinds. A record is the AI's Index; the "AI" column gets the generated key
 // "ma" + Index, and the list holds that key at entry Index.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
 

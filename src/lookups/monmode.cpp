@@ -1,7 +1,7 @@
 // monmode: the modes a monster can be in (standing, walking, attacking, ...), each a 32-byte
 // name and a 20-byte token. The "code" column keeps the template's code when it has one and shows
 // the token otherwise; the list holds the name and that code.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // monplace: the placements of monster groups. A record is the placement's Id; the "code" column
 // gets the generated key "me" + Id, and the list holds that key at entry Id.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
 

@@ -1,7 +1,7 @@
 // overlay: the graphic overlays drawn over units (auras, casting effects, ...). The "overlay"
 // column gets the generated key "ol" + record position, which the list holds too.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
 

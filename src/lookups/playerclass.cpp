@@ -1,6 +1,6 @@
 // playerclass: the player classes, one 4-byte code each. "Player Class" keeps the template's name
 // when it has one; the list always holds the codes.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

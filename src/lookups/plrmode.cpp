@@ -1,7 +1,7 @@
 // plrmode: the modes a player character can be in, each a 32-byte
 // name and a 20-byte token. The "Code" column keeps the template's code when it has one and shows
 // the token otherwise; the list holds the name and that code.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // skillcalc: the calculation codes of skill formulas, one 4-byte code each. The code column
 // itself collects the list and keeps its own formatting.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // generated key "so" + record position, and the list holds that key at entry Index. The other
 // sound columns are copied from the template rows. The text-only table SoundEnviron goes to the
 // output directory unchanged.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
 

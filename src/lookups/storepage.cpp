@@ -1,6 +1,6 @@
 // storepage: the vendor store pages, one 4-byte code each. "Store Page" keeps the template's name
 // when it has one; the list keeps the codes as stored, trailing spaces included.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 
 namespace {

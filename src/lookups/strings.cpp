@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/files.h"
-#include "driver/log.h"
+#include "base/log.h"
 #include "engine/module_kit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 
 // Loads the three key files from the template directory and copies them to the output
 // directory; 1 when all three were read.

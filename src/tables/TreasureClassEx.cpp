@@ -3,8 +3,8 @@
 // probabilities. Every record's name goes into the treasureclassex list, through which monstats
 // and superuniques turn their treasure-class numbers back into names (treasure_class_name).
 // The output is final after phase 1.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

@@ -1,7 +1,7 @@
 #include "tables/affix_layout.h"
 
-#include "engine/global.h"
-#include "lookups/lookup_columns.h"
+#include "engine/conversion.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/table.h"
 
 // How a magic affix table reads its fields: MagicPrefix and MagicSuffix hold signed mod

@@ -1,6 +1,6 @@
 // arena: the scoring rules of arena play, one record per rule set. The "Arena" name column is
 // not compiled; it keeps the template's name or gets the generated key "ae" + record index.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 
 namespace {

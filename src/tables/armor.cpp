@@ -4,7 +4,7 @@
 // item types, sounds and the name string back as text.
 #include <functional>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "lookups/key_table.h"
 #include "tables/item_layout.h"
 #include "tables/item_refs.h"

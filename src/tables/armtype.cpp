@@ -1,5 +1,5 @@
 // armtype: the armour types a character's graphics can show (light, medium, heavy), each a name and a token.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/name_token_table.h"
 
 namespace {

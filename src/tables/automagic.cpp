@@ -1,7 +1,7 @@
 // automagic: the affixes an item type always carries (automagic.bin), in the 144-byte magic
 // affix record (tables/affix_layout.h) read with unsigned mod values, a 1-byte spawnable and a
 // 4-byte level. Converted in phase 5 only, with its mods, colour, class and item types resolved.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/affix_layout.h"
 #include "tables/item_refs.h"
 

@@ -1,7 +1,7 @@
 // automap: the automap cells drawn for the tiles of each level, with up to four cell numbers
 // per tile. Type1-Type4 are not compiled; their template cells are kept.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 
 namespace {
 

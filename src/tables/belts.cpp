@@ -1,7 +1,7 @@
 // belts: the belt layouts, the number of potion boxes of a belt and each box's place on the
 // screen. Rows are named "bl" + a running number; the template's names are not used.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 
 namespace {

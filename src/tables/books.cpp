@@ -2,10 +2,10 @@
 // the scroll and the book cast, costs and the two item codes. Converted in phase 5 only, with
 // the name's string key and the skills resolved. "Namco" is always "bk" + the record position
 // and "Completed" always "1".
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

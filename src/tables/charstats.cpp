@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "lookups/strings.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // chartemplate: ready-made characters (class, level, attributes, skills and items) for quick
 // starts. "Class" is written as the player class's code; "Template" keeps the template's name
 // or gets the generated key "ct" + record index. Skills and item locations stay numbers.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 
 namespace {
 

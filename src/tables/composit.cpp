@@ -1,5 +1,5 @@
 // composit: the graphic components a character or monster is drawn from (head, torso, ...), each a name and a token.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/name_token_table.h"
 
 namespace {

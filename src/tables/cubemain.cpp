@@ -4,10 +4,10 @@
 // tables/cube_notation.h. Converted in phase 5 only. The level columns (lvl, plvl, ilvl and
 // their b and c forms) show the levels of the output decoded last; "description" is "cm" + the
 // record position.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/cube_notation.h"
 #include "tables/item_refs.h"
 

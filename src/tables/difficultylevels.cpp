@@ -1,7 +1,7 @@
 // difficultylevels: the rules that change with the difficulty (penalties, divisors, gamble odds),
 // one record per difficulty. "Name" keeps the template's name or gets "dl" + record index. The
 // cube's text-only tables cubemod and cubetype are copied along with it.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 
 namespace {

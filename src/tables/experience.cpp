@@ -1,7 +1,7 @@
 // experience: the experience each class needs for every character level, one record per level
 // starting one before level 0. "Level" is the record index - 1; record 0, which stands for no
 // level, keeps the template's own cell.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // gamble: the item codes a vendor offers for gambling. "name" repeats the record's code.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 
 namespace {

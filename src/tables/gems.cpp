@@ -1,9 +1,9 @@
 // gems: the socketable gems and what each adds in a weapon, a helm or a shield (three mods per
 // item class: code, param, min, max). Converted in phase 5 only, with the gem's item code and
 // the mods' properties resolved.
-#include "driver/registry.h"
-#include "engine/global.h"
-#include "lookups/lookup_columns.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

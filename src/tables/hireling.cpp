@@ -1,8 +1,8 @@
 // hireling: the hirelings for sale, one record per hireling type, act, difficulty and level
 // band. Skill1-Skill6 are skills (skills list) and HireDesc a description (hiredesc list);
 // every other number is shown as stored. Converted once, with every list known.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

@@ -3,8 +3,8 @@
 // record index; the template's names are not used.
 #include <array>
 
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 
 namespace {

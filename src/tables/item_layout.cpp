@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "engine/global.h"
-#include "lookups/lookup_columns.h"
+#include "engine/conversion.h"
+#include "tables/lookup_columns.h"
 #include "lookups/strings.h"
 
 namespace {

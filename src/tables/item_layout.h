@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "engine/table.h"
 #include "lookups/code_list.h"

@@ -1,6 +1,6 @@
 #include "tables/item_refs.h"
 
-#include "driver/registry.h"
+#include "base/registry.h"
 
 void add_int32_group(Layout& layout, std::initializer_list<std::string_view> stems, uint32_t n, std::string_view tail,
                      uint32_t at) {

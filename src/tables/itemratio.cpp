@@ -1,6 +1,6 @@
 // itemratio: the odds of each item quality dropping, one record per ratio set. "Function" is
 // always the generated key "ir" + record index.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 
 namespace {

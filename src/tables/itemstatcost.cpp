@@ -2,11 +2,11 @@
 // phase 1 collects the generated key "is" + the record's ID for each record into the
 // itemstatcost list; phase 5 writes stat, event and string indexes back as keys and shows the
 // ten flag bits.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

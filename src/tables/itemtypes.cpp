@@ -5,12 +5,12 @@
 // indexes back as codes.
 #include <string>
 
-#include "driver/log.h"
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/log.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "base/files.h"
-#include "driver/log.h"
+#include "base/log.h"
 
 namespace fs = std::filesystem;
 

@@ -3,10 +3,10 @@
 // the run's scratch folder (see level_join.h), and phase 5 converts the joined 700-byte records. The monster columns
 // (mon1-mon25 normal, nmon1-nmon25 nightmare and hell, umon1-umon25 unique packs, cmon1-cmon4
 // critters) hold monstats rows and are written as monster keys. "Name" gets "lv" + position.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/level_join.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // lowqualityitems: the name parts of low-quality items ("Crude", "Cracked" ...), one 34-byte
 // name per record, converted once in phase 1. A record without a name gets the generated key
 // "li" + its row position, counted by a run-wide counter that every row advances.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 
 namespace {

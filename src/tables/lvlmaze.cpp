@@ -1,7 +1,7 @@
 // lvlmaze: the room counts and sizes of the levels built as mazes, one record per level.
 // The records keep no row names; "Name" gets "lm" + the record's position.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/level_building.h"
 

@@ -1,7 +1,7 @@
 // lvlprest: the preset map pieces (fixed rooms and areas) and the files they are drawn from.
 // The records keep no row names; "Name" gets "lp" + the record's position.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/level_building.h"
 

@@ -1,8 +1,8 @@
 // lvlsub: the substitution tiles that vary the map of a level type, with the chance, tries and
 // maximum of up to five substitutions. The records keep no row names; "Name" gets "ls" + the
 // record's position.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/level_building.h"
 

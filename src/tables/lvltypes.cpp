@@ -1,8 +1,8 @@
 // lvltypes: the tile files of every level type (up to 32) and the act it belongs to. The
 // records keep no row names: "Name" gets "lt" + the record's position and "Id" a running number
 // that starts at 0 with every conversion.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/level_building.h"
 

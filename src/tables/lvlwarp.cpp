@@ -1,8 +1,8 @@
 // lvlwarp: the warp tiles that link levels: where a warp can be selected, where the player
 // walks out and which way it faces. The records keep no row names; "Name" gets "lw" + the
 // record's position.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "tables/level_building.h"
 
 namespace {

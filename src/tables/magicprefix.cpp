@@ -1,7 +1,7 @@
 // magicprefix: the magic prefixes an item can roll (MagicPrefix.bin), in the 144-byte magic affix record
 // (tables/affix_layout.h) with signed mod values. Converted in phase 5 only, with its mods,
 // colour, class and item types resolved.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/affix_layout.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // over weapons, armor and misc), then collects each record's item code into the misc list from
 // the "code" column; phase 5 writes item types, sounds, states, stats, string keys and the
 // item formulas back as text and names each row "mi" + its position.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "formula/formula_store.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_layout.h"
 #include "tables/item_refs.h"
 

@@ -2,7 +2,7 @@
 // Provides the "ml" key list: missile N is "ml" + N. Its second conversion shows sub-missiles,
 // overlays, element types, sounds and skills by their keys, writes out the 16 flag bits of the
 // word at 4 and rebuilds its seven formula columns from the misscode formulas.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"

@@ -2,8 +2,8 @@
 // "monster" is a monster class (the monster key list; 65535 marks the closing row), loc1-loc3
 // body locations (bodylocs list), item1-item3 plain item codes. Converted once, with every
 // list known.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

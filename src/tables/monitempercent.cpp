@@ -1,7 +1,7 @@
 // monitempercent: the chances that a slain monster drops a heart, a body part, its treasure
 // class or a component, one record per rule; "Name" keeps the template's text.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 
 namespace {
 

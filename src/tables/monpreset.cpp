@@ -2,8 +2,8 @@
 // says what the Place index names: 0 a monster placement (monplace list), 1 a monster class
 // (the monster key list), 2 a super unique (superuniques list). Converted once, with every
 // list known.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "lookups/code_list.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // monprop list that monstats refers to. prop fields are indexes into the properties list.
 #include <array>
 
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

@@ -2,8 +2,8 @@
 // a sequence, whose number is held in bytes 0-1. Every sequence gets the key "mq" + its number;
 // the monseq list holds each key once, in order of first appearance, for monstats. "mode" is a
 // monster mode.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

@@ -2,8 +2,8 @@
 // an index into the sounds list; CvtMo/CvtTgt are monster modes and CvtSk skills. The compiled
 // table keeps no set name, so every record gets the key "mo" + its position; the keys form the
 // monsounds list that monstats and superuniques refer to.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "engine/text_map.h"
 #include "lookups/code_list.h"

@@ -8,8 +8,8 @@
 // exists and collects, at the entry the record's Id names, the key of monster class Id.
 #include <string>
 
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "engine/text_map.h"
 #include "lookups/code_list.h"

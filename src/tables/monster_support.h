@@ -11,7 +11,7 @@
 #include "engine/table.h"
 #include "lookups/code_list.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 
 // An index column into the monster modes, answered with the mode's code (bytes 32-51 of a
 // monmode entry).

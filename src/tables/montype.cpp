@@ -2,8 +2,8 @@
 // every record gets the key "mt" + its position; the keys form the montype list that monstats
 // and monumod refer to. equiv1-equiv3 name broader types by position, strsing/strplur are
 // string indexes of the type's singular and plural names.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

@@ -1,8 +1,8 @@
 // monumod: the modifiers a unique or champion monster can be given, one record per modifier.
 // The key column "uniquemod" is "mu" + the modifier's id; exclude1/exclude2 name monster types
 // (the montype list) the modifier is never given to. Converted once, with every list known.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

@@ -1,6 +1,6 @@
 #include "tables/name_parts.h"
 
-#include "engine/global.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/strings.h"
 

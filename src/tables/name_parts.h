@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "engine/table.h"
 

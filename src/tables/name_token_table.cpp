@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/global.h"
+#include "engine/conversion.h"
 
 int convert_name_token_table(const RunDirs& dirs, std::string_view table_name, NameList not_used_columns) {
   static const Layout columns = {{"Name", 0, FT_STRING, 32}, {"Token", 32, FT_STRING, 20}};

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/table.h"
 
 int convert_name_token_table(const RunDirs& dirs, std::string_view table_name, NameList not_used_columns = {});

@@ -1,8 +1,8 @@
 // npc: the price rules of the vendors, one record per vendor. "npc" is the vendor's monster
 // class (the monster key list); the multipliers and quest values are plain numbers. Note that
 // the sell multiplier is stored before the buy multiplier.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "tables/monster_support.h"
 
 namespace {

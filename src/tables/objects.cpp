@@ -4,8 +4,8 @@
 // program starts.
 #include <iterator>
 
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // objgroup: the groups of objects placed together on a level, up to eight object ids with
 // their density and chance. The records keep no row names: "GroupName" gets "og" + the
 // record's position and "Offset" a running number that starts at 0 when the program starts.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "engine/module_kit.h"
 

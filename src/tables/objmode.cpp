@@ -1,6 +1,6 @@
 // objmode: the animation modes of objects (neutral, operating, opened, ...), each a name and
 // its token.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/name_token_table.h"
 
 namespace {

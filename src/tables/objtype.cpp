@@ -1,5 +1,5 @@
 // objtype: the object types, each a name and its token.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/name_token_table.h"
 
 namespace {

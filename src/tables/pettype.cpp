@@ -2,8 +2,8 @@
 // flags in byte 4 and the icons shown for the pet. The key column "pet type" is "pt" + the
 // record's idx; the pettype list holds each key at position idx, for skills. "name" is a
 // string index.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "tables/monster_support.h"
 

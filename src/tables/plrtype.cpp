@@ -1,5 +1,5 @@
 // plrtype: the player character types, each a name and a token.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/name_token_table.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // (setN, valN, funcN, statN). The table is a provider: its list is placed by the record's code,
 // the entry for code K holding the key "pr" K, and every property index stored in the item
 // tables (affix mods, unique and set props, gem and rune mods, cube mods) resolves through it.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // qualityitems: the modifiers of superior-quality items, each with the item classes it applies
 // to and up to two property mods. Written plain in phase 1 and again in phase 5 with the mods
 // resolved through the properties list.
-#include "driver/registry.h"
-#include "engine/global.h"
-#include "lookups/lookup_columns.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // rareprefix: the first halves of rare item names (RarePrefix.bin), in the 72-byte rare name part
 // record (tables/affix_layout.h). Written plain in phase 1 and again in phase 5 with its item
 // types resolved.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/affix_layout.h"
 
 namespace {

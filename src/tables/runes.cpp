@@ -2,9 +2,9 @@
 // order and seven property groups (T1CodeN, T1ParamN, T1MinN, T1MaxN). Converted in phase 5
 // only, with item types, runes (item codes) and properties resolved; a group's parameter is
 // read as a skill.
-#include "driver/registry.h"
-#include "engine/global.h"
-#include "lookups/lookup_columns.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // ...). The table is a provider: its list holds each record's index name, in record order, for
 // the cube recipes. Written in phase 1 while the list is collected, and again in phase 5 with
 // the set, colours, sounds and properties resolved.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // The records keep no key: the template column "index" gets the set key "se" + the set id (the
 // uint16 at 0), which is also what the table's list holds for setitems. Phase 1 loads the
 // string tables first; phase 5 resolves the name and the properties.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "lookups/strings.h"
 #include "tables/item_refs.h"
 

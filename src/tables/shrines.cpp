@@ -1,8 +1,8 @@
 // shrines: the shrine kinds, their effect arguments, duration, reset time and the phrase shown
 // when one is used. The records keep no row names: "Shrine Type" and "Shrine name" both get
 // "sr" + the record's position.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 
 namespace {

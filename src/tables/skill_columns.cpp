@@ -1,6 +1,6 @@
 #include "tables/skill_columns.h"
 
-#include "engine/global.h"
+#include "engine/conversion.h"
 
 LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts) {
   LookupColumns::Names all;

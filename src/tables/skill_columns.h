@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "engine/table.h"
 #include "lookups/code_list.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 
 
 // The header lists one after the other (families and single columns of one kind of index column).

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 
 const Layout& states_layout();
 const LookupColumns& states_lookups();

@@ -3,7 +3,7 @@
 // one 288-byte record each. Provides the "sd" key list the skills table reads: description N is
 // "sd" + N. Its second conversion turns string indexes into string keys, shows element types
 // and missiles by their keys and rebuilds its 42 formula columns from the skilldesccode formulas.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"

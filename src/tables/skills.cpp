@@ -3,7 +3,7 @@
 // other tables (classes, modes, item types, missiles, overlays, stats, states, events, monsters,
 // pet types, skills, sounds, descriptions, element types), spells out the range keyword, writes
 // out 39 flag bits of two words and rebuilds its formula columns from the skillscode formulas.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"

@@ -2,7 +2,7 @@
 // record each. Provides the "st" key list: state N is "st" + N. Its second conversion shows the
 // overlays, stats, sounds, item types, events, skills, missiles and colours by their keys and
 // writes out the 40 flag bits, five bytes of eight flags each.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "lookups/code_list.h"
 #include "tables/skill_columns.h"

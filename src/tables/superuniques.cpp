@@ -2,8 +2,8 @@
 // Class a monster class (the monster key list), MonSound a sound set (monsounds list) and
 // TC/TC(N)/TC(H) treasure classes. The compiled table keeps no key column, so every record
 // gets the key "su" + its position; the keys form the superuniques list that monpreset reads.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/strings.h"
 #include "tables/monster_support.h"

@@ -1,6 +1,6 @@
 // uniqueappellation: the appellations of unique monsters, one string index per record. An
 // index that gives no key leaves the cell empty.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/name_parts.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // (propN, parN, minN, maxN). The table is a provider: its list holds each record's index name,
 // in record order, for the cube recipes. Written in phase 1 while the list is collected, and
 // again in phase 5 with colours, sounds and properties resolved and the flag bits shown.
-#include "driver/registry.h"
-#include "engine/global.h"
+#include "base/registry.h"
+#include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
 namespace {

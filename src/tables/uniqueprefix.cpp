@@ -1,6 +1,6 @@
 // uniqueprefix: the first parts of unique monster names, one string index per record. An
 // index that gives no key, or gives the key "dummy", is written "up" + the index.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "tables/name_parts.h"
 
 namespace {

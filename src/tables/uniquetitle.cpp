@@ -1,7 +1,7 @@
 // uniquetitle: the titles of unique monsters, one string index per record; an index that gives
 // no key leaves the cell empty. The template column "Namco" keeps the template's text or, when
 // empty, gets "ut" + a run-wide count of the rows met.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "tables/name_parts.h"
 

@@ -2,10 +2,10 @@
 // provider: phase 1 collects each record's item code into the weapons list from the "code"
 // column; phase 5 copies the text-only weaponclass table and writes item types, sounds, hit
 // classes and the name string back as text.
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/module_kit.h"
 #include "lookups/key_table.h"
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 #include "tables/item_layout.h"
 #include "tables/item_refs.h"
 

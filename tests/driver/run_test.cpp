@@ -1,7 +1,7 @@
 // End-to-end runs of the program: settings, confirmation, summary, log and exit status.
 #include <gtest/gtest.h>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "support/fixture.h"
 
 using fixture::Bin;

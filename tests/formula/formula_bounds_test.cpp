@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "driver/log.h"
-#include "driver/registry.h"
+#include "base/log.h"
+#include "base/registry.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"
 #include "support/fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/log.h"
-#include "driver/registry.h"
+#include "base/log.h"
+#include "base/registry.h"
 #include "lookups/code_list.h"
 #include "support/fixture.h"
 #include "support/in_process.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "support/in_process.h"
 
 using fixture::contains;

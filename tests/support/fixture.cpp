@@ -14,7 +14,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"
 #include "lookups/strings.h"

@@ -1,7 +1,7 @@
 #include "support/in_process.h"
 
-#include "driver/log.h"
-#include "driver/registry.h"
+#include "base/log.h"
+#include "base/registry.h"
 #include "formula/formula_store.h"
 #include "lookups/strings.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "support/in_process.h"
 
 using fixture::Bin;

@@ -1,4 +1,4 @@
-#include "engine/global.h"
+#include "engine/conversion.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/files.h"
-#include "driver/log.h"
+#include "base/log.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
-#include "engine/global.h"
+#include "engine/conversion.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "support/fixture.h"
 
 using fixture::Bin;
@@ -247,7 +247,7 @@ TEST(ConvertTable, BadInputFailsWithAMessage) {
     const Converted c = convert(tree, Layout{{"n", 0, FT_UINT32, 4}, {"m", 0, FT_UINT32, 4}}, nullptr, 4);
     EXPECT_EQ(c.result, test.result) << test.what;
     EXPECT_TRUE(contains(c.log, test.message)) << test.what << ": " << c.log;
-    EXPECT_TRUE(contains(c.log, "[error]: src/engine/global.cpp-")) << test.what;
+    EXPECT_TRUE(contains(c.log, "[error]: src/engine/conversion.cpp-")) << test.what;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "lookups/lookup_columns.h"
+#include "tables/lookup_columns.h"
 
 #include <exception>
 

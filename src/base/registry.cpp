@@ -1,9 +1,8 @@
-#include "driver/registry.h"
+#include "base/registry.h"
 
 #include <map>
 
-#include "base/files.h"
-#include "driver/log.h"
+#include "base/log.h"
 
 const std::array<std::string_view, kModuleCount> kModuleNames = {
     "arena",          "armor",          "armtype",          "automagic",     "automap",
@@ -34,8 +33,6 @@ std::map<std::string, ModuleHandler, std::less<>>& registered_handlers() {
 }
 
 std::array<ModuleEntry, kModuleCount> g_registry;
-RunDirs g_dirs;
-int32_t g_tc_offset = 0;
 
 }  // namespace
 
@@ -74,16 +71,6 @@ int module_index(std::string_view name) {
 int32_t phase_reached(int index) { return module_entry(index).phase_reached; }
 void set_phase_reached(int index, int32_t phase) { module_entry(index).phase_reached = phase; }
 
-void set_run_dirs(const RunDirs& dirs) {
-  g_dirs = dirs;
-  // A new run lists its input folders afresh.
-  files::forget_input_folders();
-}
-const RunDirs& run_dirs() { return g_dirs; }
-
-int32_t tc_offset() { return g_tc_offset; }
-void set_tc_offset(int32_t value) { g_tc_offset = value; }
-
 int call_module_phase(int index, int phase) {
   ModuleEntry& entry = module_entry(index);
   int result = 0;
@@ -92,7 +79,7 @@ int call_module_phase(int index, int phase) {
     log_printf("module %.*s is not available in this build\r\n", static_cast<int>(entry.name.size()),
                entry.name.data());
   } else {
-    result = entry.handler(g_dirs, phase);
+    result = entry.handler(run_dirs(), phase);
   }
   if (phase == 1 && result == 0) entry.phase1_failed = true;
   return result;

@@ -1,11 +1,11 @@
-#include "driver/registry.h"
+#include "base/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "driver/driver.h"
-#include "driver/log.h"
+#include "base/log.h"
 #include "support/fixture.h"
 
 TEST(Registry, FixedOrderAndLookup) {

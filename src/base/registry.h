@@ -1,7 +1,7 @@
 // The module registry: the 86 table modules in their fixed order, each with its handler and
-// the last phase started for it, plus the run-wide state every module may read (the three run
-// directories and the tc offset) and run_dependency, through which a module makes sure that
-// another one has run its phase 1.
+// the last phase started for it, and run_dependency, through which a module makes sure that
+// another one has run its phase 1. The run's own state (its folders, the tc offset) is in
+// base/run.h.
 #pragma once
 
 #include <array>
@@ -9,11 +9,7 @@
 #include <string>
 #include <string_view>
 
-struct RunDirs {
-  std::string template_dir;
-  std::string bin_dir;
-  std::string output_dir;
-};
+#include "base/run.h"
 
 // A module's entry function: called once per phase (1 to 5); 1 for success, 0 for failure.
 // A handler returns 1 for every phase in which it has nothing to do.
@@ -45,12 +41,6 @@ int module_index(std::string_view name);
 
 int32_t phase_reached(int index);
 void set_phase_reached(int index, int32_t phase);
-
-void set_run_dirs(const RunDirs& dirs);
-const RunDirs& run_dirs();
-
-int32_t tc_offset();
-void set_tc_offset(int32_t value);
 
 // Calls a module's handler for one phase; a module that is not built fails with a message.
 int call_module_phase(int index, int phase);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/registry.h"
+#include "base/registry.h"
 #include "engine/table.h"
 
 // Converts one table. Returns 1 once the head has been read and the rows processed (even when
