@@ -240,6 +240,10 @@ bool list_tables(const fs::path& dir, std::vector<TableFile>& tables, std::strin
   tables.clear();
   std::error_code code;
   const fs::file_status status = fs::status(dir, code);
+  if (code && status.type() != fs::file_type::not_found) {
+    error = "cannot be read (" + code.message() + ")";
+    return false;
+  }
   if (!fs::exists(status)) {
     error = "no such folder";
     return false;

@@ -4,6 +4,7 @@
 // (default changes.txt in the working directory) and prints one summary line per changed table.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -35,9 +36,12 @@ void usage() {
 
 // True when the file starts with the header line of a changes file.
 bool is_changes_file(const fs::path& path) {
-  const std::optional<std::string> text = files::read_file(path);
-  if (!text) return false;
-  const std::string_view bytes(*text);
+  // The header and a line end are enough: an earlier changes file can be large.
+  std::string head(changes::kChangesHeader.size() + 2, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  const std::string_view bytes(head);
   if (!bytes.starts_with(changes::kChangesHeader)) return false;
   const std::string_view rest = bytes.substr(changes::kChangesHeader.size());
   return rest.empty() || rest.starts_with("\r\n") || rest.starts_with("\n");
