@@ -1,0 +1,190 @@
+// txtrebuild-changes BEFORE_DIR AFTER_DIR [CHANGES_FILE]
+//
+// Compares the text tables of two folders cell by cell, writes every change to CHANGES_FILE
+// (default changes.txt in the working directory) and prints one summary line per changed table.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/files.h"
+#include "changes.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Console lines end in "\r\n" on every platform.
+void say(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fwrite("\r\n", 1, 2, stdout);
+}
+
+void usage() {
+  say("usage: txtrebuild-changes BEFORE_DIR AFTER_DIR [CHANGES_FILE]");
+  say("  compares the .txt tables of the two folders cell by cell and writes every change");
+  say("  to CHANGES_FILE (default changes.txt)");
+}
+
+// True when the file starts with the header line of a changes file.
+bool is_changes_file(const fs::path& path) {
+  // The header and a line end are enough: an earlier changes file can be large.
+  std::string head(changes::kChangesHeader.size() + 2, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  const std::string_view bytes(head);
+  if (!bytes.starts_with(changes::kChangesHeader)) return false;
+  const std::string_view rest = bytes.substr(changes::kChangesHeader.size());
+  return rest.empty() || rest.starts_with("\r\n") || rest.starts_with("\n");
+}
+
+// A table of either folder that is the changes file itself: an earlier changes file is left out
+// of the comparison (it is about to be replaced); any other table is never written over.
+bool leave_out_changes_file(std::vector<changes::TableFile>& tables, const fs::path& changes_path,
+                            const std::string& changes_arg, const std::string& dir_arg) {
+  for (auto it = tables.begin(); it != tables.end(); ++it) {
+    std::error_code error;
+    if (!fs::equivalent(it->path, changes_path, error)) continue;
+    if (!is_changes_file(it->path)) {
+      say("cannot write changes file " + changes_arg + ": it is the table " + it->name + " of folder " + dir_arg);
+      return false;
+    }
+    tables.erase(it);
+    return true;
+  }
+  return true;
+}
+
+// One console entry, in byte order of the table names.
+struct Entry {
+  std::string_view name;
+  enum Kind { kPair, kOnlyBefore, kOnlyAfter } kind;
+  size_t index;  // into the pairs, or into the folder's tables
+};
+
+int run(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    usage();
+    return 0;
+  }
+  if (args.size() != 2 && args.size() != 3) {
+    usage();
+    return 1;
+  }
+  const std::string& before_arg = args[0];
+  const std::string& after_arg = args[1];
+  const std::string changes_arg = args.size() == 3 ? args[2] : "changes.txt";
+  const fs::path before_dir(before_arg);
+  const fs::path after_dir(after_arg);
+  const fs::path changes_path(changes_arg);
+
+  std::vector<changes::TableFile> before;
+  std::vector<changes::TableFile> after;
+  std::string error;
+  bool folders_read = true;
+  if (!changes::list_tables(before_dir, before, error)) {
+    say("cannot read folder " + before_arg + ": " + error);
+    folders_read = false;
+  }
+  if (!changes::list_tables(after_dir, after, error)) {
+    say("cannot read folder " + after_arg + ": " + error);
+    folders_read = false;
+  }
+  if (!folders_read) return 1;
+
+  std::error_code code;
+  if (changes_arg.empty()) {
+    say("cannot write changes file: the name is empty");
+    return 1;
+  }
+  if (fs::is_directory(changes_path, code)) {
+    say("cannot write changes file " + changes_arg + ": it is a folder");
+    return 1;
+  }
+  if (fs::exists(changes_path, code) && (!leave_out_changes_file(before, changes_path, changes_arg, before_arg) ||
+                                         !leave_out_changes_file(after, changes_path, changes_arg, after_arg))) {
+    return 1;
+  }
+  files::OutputFile output;
+  if (!output.open(changes_path)) {
+    say("cannot write changes file " + changes_arg);
+    return 1;
+  }
+  output.append(std::string(changes::kChangesHeader) + "\r\n");
+
+  const changes::Pairing pairing = changes::pair_tables(before, after);
+  std::vector<Entry> entries;
+  for (size_t p = 0; p < pairing.pairs.size(); ++p) {
+    entries.push_back({after[pairing.pairs[p].second].name, Entry::kPair, p});
+  }
+  for (size_t i : pairing.only_before) entries.push_back({before[i].name, Entry::kOnlyBefore, i});
+  for (size_t j : pairing.only_after) entries.push_back({after[j].name, Entry::kOnlyAfter, j});
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
+  changes::Counts total;
+  size_t tables_changed = 0;
+  std::string lines;
+  for (const Entry& entry : entries) {
+    if (entry.kind == Entry::kOnlyBefore) {
+      say("only in " + before_arg + ": " + before[entry.index].name);
+      continue;
+    }
+    if (entry.kind == Entry::kOnlyAfter) {
+      say("only in " + after_arg + ": " + after[entry.index].name);
+      continue;
+    }
+    const changes::TableFile& before_file = before[pairing.pairs[entry.index].first];
+    const changes::TableFile& after_file = after[pairing.pairs[entry.index].second];
+    const std::optional<std::string> before_text = files::read_file(before_file.path);
+    const std::optional<std::string> after_text = before_text ? files::read_file(after_file.path) : std::nullopt;
+    if (!before_text || !after_text) {
+      say("cannot read table " + changes::display(before_text ? after_file.path : before_file.path) +
+          "; changes file " + changes_arg + " not written");
+      return 1;
+    }
+    lines.clear();
+    const changes::Counts counts = changes::compare_tables(after_file.name, changes::parse_table(*before_text),
+                                                           changes::parse_table(*after_text), lines);
+    output.append(lines);
+    if (!counts.any()) continue;
+    ++tables_changed;
+    total += counts;
+    say(changes::table_line(after_file.name, counts));
+  }
+  say(changes::total_line(tables_changed, pairing.pairs.size(),
+                          pairing.only_before.size() + pairing.only_after.size(), total));
+  if (!output.commit()) {
+    say("cannot write changes file " + changes_arg);
+    return 1;
+  }
+  say("changes written to " + changes_arg);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // Console lines already end in "\r\n": write them as they are.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  try {
+    const int status = run(args);
+    std::fflush(stdout);
+    return status;
+  } catch (const std::exception& failure) {
+    say(std::string("txtrebuild-changes stopped: ") + failure.what());
+    return 1;
+  }
+}
