@@ -10,13 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/console.h"
 #include "base/files.h"
 #include "changes.h"
-
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -173,12 +169,7 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(_WIN32)
-  // Console lines already end in "\r\n": write them as they are.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const std::vector<std::string> args = console_arguments(argc, argv);
   try {
     const int status = run(args);
     std::fflush(stdout);

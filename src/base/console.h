@@ -1,0 +1,22 @@
+// The start of every program of this project: standard output in binary mode on Windows (console
+// lines already end in "\r\n" and are written as they are) and the arguments after the program
+// name.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+inline std::vector<std::string> console_arguments(int argc, char** argv) {
+#if defined(_WIN32)
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return args;
+}
