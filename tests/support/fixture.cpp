@@ -1,7 +1,6 @@
 #include "support/fixture.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,26 +136,6 @@ std::vector<std::string> changed_files(const std::map<std::string, std::string>&
 
 std::map<std::string, std::string> RunTree::inputs() const { return input_files({template_dir, bin_dir}); }
 
-namespace {
-
-// The files of the tree's root outside its three directories, except the run log.
-std::map<std::string, std::string> files_beside(const RunTree& tree) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(tree.root.path())) {
-    const fs::path& path = entry.path();
-    if (path == tree.template_dir || path == tree.bin_dir || path == tree.output_dir) continue;
-    if (path.filename() == "output.txt") continue;
-    if (entry.is_directory()) {
-      for (auto& [name, bytes] : input_files({path})) files[name] = std::move(bytes);
-    } else if (entry.is_regular_file()) {
-      files[path.string()] = read_file(path);
-    }
-  }
-  return files;
-}
-
-}  // namespace
-
 void reset_program_state() {
   reset_code_lists();
   reset_string_tables();
@@ -259,20 +238,6 @@ RunResult run_with_file_size_limit(const fs::path& cwd, const std::vector<std::s
   ::waitpid(child, &status, 0);
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   fs::remove(input_path);
-  return result;
-}
-
-RunResult run_tree(const RunTree& tree, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"-template", tree.template_dir.string(), "-bin", tree.bin_dir.string(),
-                                   "-output", tree.output_dir.string()};
-  args.insert(args.end(), extra.begin(), extra.end());
-  const auto inputs = tree.inputs();
-  const auto beside = files_beside(tree);
-  RunResult result = run_program(tree.root.path(), args);
-  for (const std::string& name : changed_files(inputs, tree.inputs())) ADD_FAILURE() << "the run changed input " << name;
-  for (const std::string& name : changed_files(beside, files_beside(tree))) {
-    ADD_FAILURE() << "the run wrote outside its output directory: " << name;
-  }
   return result;
 }
 
