@@ -20,11 +20,43 @@ namespace {
 
 constexpr const char* kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b";
 
-// One header column with the descriptor that serves it, found once per table.
-struct HeaderColumn {
-  std::string_view text;
-  const ColumnDescriptor* descriptor;
+// What the row loop does with one header column, resolved once per table from its header.
+struct PlannedColumn {
+  enum class Action : uint8_t { number, text, custom, none, copy };
+  Action action = Action::copy;
+  FieldType type = FT_INT32;
+  uint32_t offset = 0;
+  size_t width = 0;
+  std::string_view header;
+  const ColumnDescriptor* descriptor = nullptr;
+  // Columns with a field: the module's override; columns without: the module's fill.
+  CellHandler handler;
 };
+
+// The end of the cell that starts at start: the first tab or "\r" at or after it, or the end.
+size_t cell_end(std::string_view text, size_t start) {
+  const char* data = text.data();
+  const size_t size = text.size();
+  size_t end = start;
+  while (end < size && data[end] != '\t' && data[end] != '\r') ++end;
+  return end;
+}
+
+// Appends the decimal text of value ("%d" or "%u" of the field's type); nothing for 0.
+void append_number(std::string& out, int64_t value) {
+  if (value == 0) return;
+  const size_t at = out.size();
+  out.resize(at + 20);
+  const auto written = std::to_chars(out.data() + at, out.data() + out.size(), value);
+  out.resize(static_cast<size_t>(written.ptr - out.data()));
+}
+
+// Appends text without its trailing blanks.
+void append_trimmed(std::string& out, std::string_view text) {
+  size_t size = text.size();
+  while (size > 0 && text[size - 1] == ' ') --size;
+  out.append(text.data(), size);
+}
 
 bool same_file(const fs::path& a, const fs::path& b) {
   std::error_code error;
@@ -43,8 +75,8 @@ template <typename Visit>
 bool for_each_header_cell(std::string_view header, Visit visit, size_t* bad_cell = nullptr) {
   size_t start = 0;
   for (;;) {
-    const size_t end = header.find_first_of("\t\r", start);
-    if (end == std::string_view::npos) {
+    const size_t end = cell_end(header, start);
+    if (end == header.size()) {
       if (bad_cell != nullptr) *bad_cell = start;
       return false;
     }
@@ -59,9 +91,36 @@ class Conversion {
   Conversion(std::string_view tmpl, const Layout& layout, const TableCallbacks* callbacks)
       : template_(tmpl), layout_(layout), callbacks_(callbacks) {}
 
+  // The column plan: each header column's field, or the template cell to copy, and the hook
+  // that serves it.
   void prepare_columns() {
-    for_each_header_cell(template_, [this](std::string_view cell) {
-      columns_.push_back({cell, layout_.find(normalize_column_name(cell))});
+    for_each_header_cell(template_, [this](std::string_view header) {
+      PlannedColumn column;
+      column.header = header;
+      column.descriptor = layout_.find(normalize_column_name(header));
+      if (const ColumnDescriptor* field = column.descriptor) {
+        column.type = field->type;
+        column.offset = field->offset;
+        column.width = static_cast<size_t>(std::max(field->width, 0));
+        switch (field->type) {
+          case FT_INT32:
+          case FT_UINT32:
+          case FT_INT16:
+          case FT_UINT16:
+          case FT_INT8:
+          case FT_UINT8: column.action = PlannedColumn::Action::number; break;
+          case FT_STRING: column.action = PlannedColumn::Action::text; break;
+          case FT_CUSTOM:
+            column.action = callbacks_ != nullptr && callbacks_->format_custom ? PlannedColumn::Action::custom
+                                                                                : PlannedColumn::Action::none;
+            break;
+          default: column.action = PlannedColumn::Action::none; break;
+        }
+        if (callbacks_ != nullptr) column.handler = callbacks_->override_column.handler(header);
+      } else if (callbacks_ != nullptr) {
+        column.handler = callbacks_->fill_unlisted_column.handler(header);
+      }
+      columns_.push_back(std::move(column));
     });
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
     blank_row_ += "\r\n";
@@ -123,20 +182,22 @@ class Conversion {
     row = row.substr(0, row.find("\r\n"));
     bool short_row = false;
     size_t pos = 0;
-    for (size_t column = 0; column < columns_.size(); ++column) {
+    const size_t count = columns_.size();
+    for (size_t column = 0; column < count; ++column) {
       std::string_view cell;
       if (!short_row) {
-        size_t end = pos;
-        while (end < row.size() && row[end] != '\t' && row[end] != '\r') ++end;
+        const size_t end = cell_end(row, pos);
         cell = row.substr(pos, end - pos);
-        const size_t tab = row.find('\t', end);
-        if (tab == std::string_view::npos) {
-          short_row = column + 1 < columns_.size();
+        size_t tab = end;
+        while (tab < row.size() && row[tab] != '\t') ++tab;
+        if (tab == row.size()) {
+          short_row = column + 1 < count;
         } else {
           pos = tab + 1;
         }
       }
-      format_cell(out, columns_[column], cell, record, record_index, column);
+      if (column > 0) out += '\t';
+      format_cell(out, columns_[column], cell, record, record_index);
     }
     out += "\r\n";
     if (short_row) {
@@ -152,42 +213,54 @@ class Conversion {
     key_index_built_ = true;
     for (size_t nl = template_.find('\n'); nl != std::string_view::npos; nl = template_.find('\n', nl + 1)) {
       const size_t start = nl + 1;
-      const size_t end = template_.find_first_of("\t\r", start);
-      if (end == std::string_view::npos) break;
+      const size_t end = cell_end(template_, start);
+      if (end == template_.size()) break;
       auto& index = template_[end] == '\t' ? rows_by_key_tab_ : rows_by_key_cr_;
       index.emplace(std::string(template_.substr(start, end - start)), start);
     }
   }
 
-  void format_cell(std::string& out, const HeaderColumn& column, std::string_view template_cell,
-                   const Record& record, uint32_t record_index, size_t position) {
-    if (position > 0) out += '\t';
-    cell_.clear();
-    if (column.descriptor != nullptr) {
-      if (callbacks_ != nullptr && callbacks_->override_column &&
-          callbacks_->override_column(record, column.text, template_cell, cell_)) {
-        trim_trailing_spaces(cell_);
-        out += cell_;
+  void format_cell(std::string& out, const PlannedColumn& column, std::string_view template_cell,
+                   const Record& record, uint32_t record_index) {
+    using Action = PlannedColumn::Action;
+    if (column.handler) {
+      cell_.clear();
+      if (column.handler(record, record_index, template_cell, cell_)) {
+        if (column.descriptor != nullptr) {
+          append_trimmed(out, cell_);
+        } else {
+          out += cell_;
+        }
         return;
       }
-      format_field(record, *column.descriptor, callbacks_, column.text, cell_);
-      if (cell_.empty() || (column.descriptor->type != FT_STRING && cell_ == "0")) return;
-      trim_trailing_spaces(cell_);
-      out += cell_;
-      return;
     }
-    if (callbacks_ != nullptr && callbacks_->fill_unlisted_column &&
-        callbacks_->fill_unlisted_column(record, column.text, record_index, template_cell, cell_)) {
-      out += cell_;
-      return;
+    const size_t at = column.offset;
+    switch (column.action) {
+      case Action::number:
+        switch (column.type) {
+          case FT_INT32: append_number(out, record.i32(at)); return;
+          case FT_UINT32: append_number(out, record.u32(at)); return;
+          case FT_INT16: append_number(out, record.i16(at)); return;
+          case FT_UINT16: append_number(out, record.u16(at)); return;
+          case FT_INT8: append_number(out, record.i8(at)); return;
+          default: append_number(out, record.u8(at)); return;
+        }
+      case Action::text: append_trimmed(out, record.text(at, column.width)); return;
+      case Action::custom:
+        cell_.clear();
+        callbacks_->format_custom(record, *column.descriptor, column.header, cell_);
+        if (cell_ == "0") return;
+        append_trimmed(out, cell_);
+        return;
+      case Action::none: return;
+      case Action::copy: out += template_cell; return;
     }
-    out += template_cell;
   }
 
   std::string_view template_;
   const Layout& layout_;
   const TableCallbacks* callbacks_;
-  std::vector<HeaderColumn> columns_;
+  std::vector<PlannedColumn> columns_;
   std::string blank_row_;
   std::optional<std::string_view> expansion_row_;
   uint32_t expansion_count_ = 0;

@@ -14,7 +14,7 @@
 // A generated key: a short prefix and a number, "%s%u".
 std::string generated_key(std::string_view prefix, uint32_t number);
 
-using FillUnlisted = decltype(TableCallbacks::fill_unlisted_column);
+using FillUnlisted = FillHook;
 
 enum class KeySource {
   template_first,  // the template's cell when it is not empty, else the generated key
@@ -71,3 +71,5 @@ void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offs
 
 // fill_unlisted_column that answers the end-of-line column (such as "*eol") with "0".
 FillUnlisted end_of_line_writer(std::string_view header);
+// The cell handler of a column that always reads "0" (the end-of-line marker columns).
+bool end_of_line_cell(const Record& record, uint32_t record_index, std::string_view template_cell, std::string& cell);

@@ -138,14 +138,29 @@ std::optional<std::string_view> lookup_text(const Record& record, const LookupCo
   return std::nullopt;
 }
 
-bool LookupColumns::resolve(const Record& record, std::string_view header, std::string& cell) const {
-  const LookupColumn* column = find(header);
-  if (column == nullptr) return false;
-  const std::optional<std::string_view> text = lookup_text(record, *column);
+namespace {
+
+bool resolve_cell(const Record& record, const LookupColumn& column, std::string& cell) {
+  const std::optional<std::string_view> text = lookup_text(record, column);
   // A byte that is not 0xFF keeps the column's default formatting.
-  if (column->kind == LookupKind::minus_one_byte && !text) return false;
+  if (column.kind == LookupKind::minus_one_byte && !text) return false;
   cell.assign(text.value_or(""));
   return true;
+}
+
+}  // namespace
+
+bool LookupColumns::resolve(const Record& record, std::string_view header, std::string& cell) const {
+  const LookupColumn* column = find(header);
+  return column != nullptr && resolve_cell(record, *column, cell);
+}
+
+CellHandler LookupColumns::handler(std::string_view header) const {
+  const LookupColumn* column = find(header);
+  if (column == nullptr) return {};
+  return [column](const Record& record, uint32_t, std::string_view, std::string& cell) {
+    return resolve_cell(record, *column, cell);
+  };
 }
 
 bool allocate_code_list(List provider, uint32_t records) {
