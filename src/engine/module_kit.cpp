@@ -128,3 +128,16 @@ FillUnlisted end_of_line_writer(std::string_view header) {
     return end_of_line_cell;
   };
 }
+
+CellHandler first_answer(std::vector<CellHandler> handlers) {
+  std::erase_if(handlers, [](const CellHandler& handler) { return !handler; });
+  if (handlers.empty()) return {};
+  if (handlers.size() == 1) return std::move(handlers.front());
+  return [handlers = std::move(handlers)](const Record& record, uint32_t record_index, std::string_view template_cell,
+                                          std::string& cell) {
+    for (const CellHandler& handler : handlers) {
+      if (handler(record, record_index, template_cell, cell)) return true;
+    }
+    return false;
+  };
+}

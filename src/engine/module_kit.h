@@ -69,6 +69,10 @@ void add_numbered(Layout& layout, std::string_view prefix, uint32_t first, uint3
 // consecutive fields of the given width.
 void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offset, FieldType type, int32_t width);
 
+// The handler of a column served by several: the first that makes the cell wins. Empty
+// handlers are skipped; none left gives an empty handler.
+CellHandler first_answer(std::vector<CellHandler> handlers);
+
 // fill_unlisted_column that answers the end-of-line column (such as "*eol") with "0".
 FillUnlisted end_of_line_writer(std::string_view header);
 // The cell handler of a column that always reads "0" (the end-of-line marker columns).

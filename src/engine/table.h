@@ -102,6 +102,14 @@ bool name_in_list(const NameList& list, std::string_view name);
 using CellHandler = std::function<bool(const Record& record, uint32_t record_index, std::string_view template_cell,
                                        std::string& cell)>;
 
+// The handler of a column whose cell depends on the record alone: f(record, cell) -> bool.
+template <typename F>
+CellHandler cell_of(F f) {
+  return [f = std::move(f)](const Record& record, uint32_t, std::string_view, std::string& cell) {
+    return f(record, cell);
+  };
+}
+
 // A module's hook into the columns of a table. The engine asks it once per header column, when
 // the table's header has been checked, for the handler of that column's cells; an empty handler
 // leaves the column to the engine for every record. A hook is made from a planner, a function of

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/module_kit.h"
 #include "lookups/strings.h"
 
 LookupColumn list_column(std::string_view header, uint32_t offset, FieldType type, List list) {
@@ -160,6 +161,16 @@ CellHandler LookupColumns::handler(std::string_view header) const {
   if (column == nullptr) return {};
   return [column](const Record& record, uint32_t, std::string_view, std::string& cell) {
     return resolve_cell(record, *column, cell);
+  };
+}
+
+OverrideHook resolved_by(const LookupColumns& columns) {
+  return [&columns](std::string_view header) { return columns.handler(header); };
+}
+
+OverrideHook resolved_by(const LookupColumns& columns, OverrideHook then) {
+  return [&columns, then = std::move(then)](std::string_view header) {
+    return first_answer({columns.handler(header), then.handler(header)});
   };
 }
 

@@ -84,6 +84,12 @@ class LookupColumns {
   std::vector<std::string> missing_;
 };
 
+// override_column answered by a table's index columns (which live as long as the program).
+OverrideHook resolved_by(const LookupColumns& columns);
+// override_column answered by a table's index columns first, then by the module's own hook:
+// on a column of both, the hook makes the cells the index column leaves.
+OverrideHook resolved_by(const LookupColumns& columns, OverrideHook then);
+
 // The text an index column's number stands for, or nothing.
 std::optional<std::string_view> lookup_text(const Record& record, const LookupColumn& column);
 

@@ -44,24 +44,10 @@ FillUnlisted key_column_writer(std::string_view header, std::function<std::strin
   };
 }
 
-CellHandler first_answer(std::vector<CellHandler> handlers) {
-  if (handlers.empty()) return {};
-  if (handlers.size() == 1) return std::move(handlers.front());
-  return [handlers = std::move(handlers)](const Record& record, uint32_t record_index, std::string_view template_cell,
-                                          std::string& cell) {
-    for (const CellHandler& handler : handlers) {
-      if (handler(record, record_index, template_cell, cell)) return true;
-    }
-    return false;
-  };
-}
-
 FillUnlisted fill_columns(std::vector<FillUnlisted> writers) {
   return [writers = std::move(writers)](std::string_view header) {
     std::vector<CellHandler> handlers;
-    for (const FillUnlisted& writer : writers) {
-      if (CellHandler handler = writer.handler(header)) handlers.push_back(std::move(handler));
-    }
+    for (const FillUnlisted& writer : writers) handlers.push_back(writer.handler(header));
     return first_answer(std::move(handlers));
   };
 }

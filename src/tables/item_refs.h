@@ -71,9 +71,5 @@ FillUnlisted key_column_writer(std::string_view header, std::function<std::strin
 // fill_unlisted_column made of several: the first writer that answers the column writes it.
 FillUnlisted fill_columns(std::vector<FillUnlisted> writers);
 
-// The handler of a column served by several: the first that makes the cell wins (empty when
-// none is given).
-CellHandler first_answer(std::vector<CellHandler> handlers);
-
 // Runs phase 1 of each named module, in order (a module's phase 2).
 void run_dependencies(std::initializer_list<std::string_view> names);

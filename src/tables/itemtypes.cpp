@@ -70,9 +70,7 @@ bool count_treasure_class(const Record& record, std::string_view header, std::st
   return false;
 }
 
-bool resolve_lookup(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return lookups().resolve(record, header, cell);
-}
+CellHandler resolve_lookup(std::string_view header) { return lookups().handler(header); }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {

@@ -63,12 +63,14 @@ bool collect_key(const Record& record, std::string_view header, std::string_view
   return true;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve(std::string_view header) {
   if (header == "Id") {
-    cell = set_key(record);
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      cell = set_key(record);
+      return true;
+    });
   }
-  return kLookups.resolve(record, header, cell);
+  return kLookups.handler(header);
 }
 
 int handle(const RunDirs& dirs, int phase) {

@@ -1,5 +1,4 @@
-// Pieces the monster support tables share: index columns into the monster modes, the override
-// that answers index columns, the key columns of a table keyed by position and the end-of-line
+// Pieces the monster support tables share: index columns into the monster modes, the key columns of a table keyed by position and the end-of-line
 // cell.
 #pragma once
 
@@ -21,11 +20,6 @@ inline LookupColumn monster_mode_column(std::string_view header, uint32_t offset
   column.part_from = kModeCodeFrom;
   column.part_width = kModeCodeWidth;
   return column;
-}
-
-// override_column answered by a table's index columns (which live as long as the program).
-inline auto resolved_by(const LookupColumns& columns) {
-  return [&columns](std::string_view header) { return columns.handler(header); };
 }
 
 // The code of a monster mode, or "" when the index gives none.

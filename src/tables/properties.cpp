@@ -49,12 +49,14 @@ const LookupColumns& lookups() {
 }
 
 // Phase 5: the code cell again, and statN through the item stat list.
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve(std::string_view header) {
   if (header == "code") {
-    cell = property_key(record);
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      cell = property_key(record);
+      return true;
+    });
   }
-  return lookups().resolve(record, header, cell);
+  return lookups().handler(header);
 }
 
 TableCallbacks with_name_lists(TableCallbacks callbacks) {

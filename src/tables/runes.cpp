@@ -61,8 +61,7 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (lookups().resolve(record, header, cell)) return true;
+bool resolve_own(const Record& record, std::string_view header, std::string_view, std::string& cell) {
   if (header.size() == 5) {
     if (const auto n = header_number(header, "Rune"); n && *n >= 1 && *n <= kRunes) {
       cell = item_cell(record.u32(rune_offset(*n)));
@@ -83,7 +82,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 2: run_dependencies({"itemtypes", "armor", "weapons", "misc", "properties", "skills"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(lookups(), resolve_own);
       callbacks.fill_unlisted_column = end_of_line_writer("eol");
       callbacks.not_used_columns = {"*runes"};
       callbacks.accepted_columns = {"eol"};
