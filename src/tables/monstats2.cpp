@@ -156,16 +156,18 @@ const LookupTable& lookups() {
   return table;
 }
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_column(std::string_view header) {
   const auto found = lookups().find(header);
-  if (found == lookups().end()) return false;
-  switch (found->second.source) {
-    case Source::monster_key: cell.assign(code_text(List::monstats, record.u32(0))); break;
-    case Source::component: cell = component_variants(record, found->second.component); break;
-    case Source::mode_code: cell.assign(monster_mode_code(record.u8(267))); break;
-    case Source::skill: cell.assign(code_text(List::skills, record.u16(268))); break;
-  }
-  return true;
+  if (found == lookups().end()) return {};
+  return cell_of([lookup = &found->second](const Record& record, std::string& cell) {
+    switch (lookup->source) {
+      case Source::monster_key: cell.assign(code_text(List::monstats, record.u32(0))); break;
+      case Source::component: cell = component_variants(record, lookup->component); break;
+      case Source::mode_code: cell.assign(monster_mode_code(record.u8(267))); break;
+      case Source::skill: cell.assign(code_text(List::skills, record.u16(268))); break;
+    }
+    return true;
+  });
 }
 
 // ---- Phase 1 collector -----------------------------------------------------------------------
