@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,44 +19,111 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b";
-
-// What the row loop does with one header column, resolved once per table from its header.
+// What the row loop does with one header column, resolved once per table from its header:
+// format the field by its type, leave the cell empty, or copy the template's cell.
 struct PlannedColumn {
-  enum class Action : uint8_t { number, text, custom, none, copy };
+  enum class Action : uint8_t { i32, u32, i16, u16, i8, u8, text, custom, none, copy };
   Action action = Action::copy;
-  FieldType type = FT_INT32;
   uint32_t offset = 0;
-  size_t width = 0;
+  uint32_t width = 0;
   std::string_view header;
   const ColumnDescriptor* descriptor = nullptr;
-  // Columns with a field: the module's override; columns without: the module's fill.
+  // Tried first when set. Columns with a field: the module's override (its cell loses its
+  // trailing blanks); columns without: the module's fill (its cell is written as it is).
   CellHandler handler;
 };
 
+PlannedColumn::Action action_of(FieldType type) {
+  using Action = PlannedColumn::Action;
+  switch (type) {
+    case FT_INT32: return Action::i32;
+    case FT_UINT32: return Action::u32;
+    case FT_INT16: return Action::i16;
+    case FT_UINT16: return Action::u16;
+    case FT_INT8: return Action::i8;
+    case FT_UINT8: return Action::u8;
+    case FT_STRING: return Action::text;
+    case FT_CUSTOM: return Action::custom;
+    default: return Action::none;
+  }
+}
+
 // The end of the cell that starts at start: the first tab or "\r" at or after it, or the end.
+// One comparison per byte finds the bytes up to "\r" (the control characters); only those are
+// told apart.
 size_t cell_end(std::string_view text, size_t start) {
   const char* data = text.data();
   const size_t size = text.size();
   size_t end = start;
-  while (end < size && data[end] != '\t' && data[end] != '\r') ++end;
-  return end;
+  for (;;) {
+    while (end < size && static_cast<unsigned char>(data[end]) > '\r') ++end;
+    if (end == size || data[end] == '\t' || data[end] == '\r') return end;
+    ++end;
+  }
 }
 
-// Appends the decimal text of value ("%d" or "%u" of the field's type); nothing for 0.
-void append_number(std::string& out, int64_t value) {
-  if (value == 0) return;
-  const size_t at = out.size();
-  out.resize(at + 20);
-  const auto written = std::to_chars(out.data() + at, out.data() + out.size(), value);
-  out.resize(static_cast<size_t>(written.ptr - out.data()));
-}
+// The output text, written through a cursor: the string is kept larger than the text (its
+// size is the room ahead) and cut to the text by finish().
+class OutputText {
+ public:
+  // Writes after the text already there, with room for about expected bytes in all.
+  OutputText(std::string& text, size_t expected) : text_(text), used_(text.size()) {
+    text_.resize(std::max(used_, expected));
+  }
+  void put(char c) {
+    room(1)[0] = c;
+    ++used_;
+  }
+  void append(std::string_view part) {
+    if (part.empty()) return;
+    std::memcpy(room(part.size()), part.data(), part.size());
+    used_ += part.size();
+  }
+  // The decimal text of value ("%d" or "%u" of the field's type); nothing for 0.
+  template <typename Number>
+  void number(Number value) {
+    if (value == 0) return;
+    char* at = room(12);
+    used_ = static_cast<size_t>(std::to_chars(at, at + 12, value).ptr - text_.data());
+  }
+  // Text without its trailing blanks.
+  void trimmed(std::string_view part) {
+    size_t size = part.size();
+    while (size > 0 && part[size - 1] == ' ') --size;
+    append(part.substr(0, size));
+  }
+  void finish() { text_.resize(used_); }
 
-// Appends text without its trailing blanks.
-void append_trimmed(std::string& out, std::string_view text) {
-  size_t size = text.size();
-  while (size > 0 && text[size - 1] == ' ') --size;
-  out.append(text.data(), size);
+ private:
+  char* room(size_t size) {
+    if (text_.size() - used_ < size) text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
+    return text_.data() + used_;
+  }
+
+  std::string& text_;
+  size_t used_;
+};
+
+// The progress line shown every 10 records: backspaces over the last one, then "%05d / %05d".
+void log_progress(int done, int total) {
+  if (done < 0 || total < 0) {
+    log_printf("\b\b\b\b\b\b\b\b\b\b\b\b\b%05d / %05d", done, total);
+    return;
+  }
+  char line[64] = "\b\b\b\b\b\b\b\b\b\b\b\b\b";
+  size_t used = 13;
+  auto put_number = [&](int value) {
+    char digits[12];
+    const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    for (size_t pad = count; pad < 5; ++pad) line[used++] = '0';
+    std::memcpy(line + used, digits, count);
+    used += count;
+  };
+  put_number(done);
+  std::memcpy(line + used, " / ", 3);
+  used += 3;
+  put_number(total);
+  log_printf("%.*s", static_cast<int>(used), line);
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
@@ -99,23 +167,12 @@ class Conversion {
       column.header = header;
       column.descriptor = layout_.find(normalize_column_name(header));
       if (const ColumnDescriptor* field = column.descriptor) {
-        column.type = field->type;
-        column.offset = field->offset;
-        column.width = static_cast<size_t>(std::max(field->width, 0));
-        switch (field->type) {
-          case FT_INT32:
-          case FT_UINT32:
-          case FT_INT16:
-          case FT_UINT16:
-          case FT_INT8:
-          case FT_UINT8: column.action = PlannedColumn::Action::number; break;
-          case FT_STRING: column.action = PlannedColumn::Action::text; break;
-          case FT_CUSTOM:
-            column.action = callbacks_ != nullptr && callbacks_->format_custom ? PlannedColumn::Action::custom
-                                                                                : PlannedColumn::Action::none;
-            break;
-          default: column.action = PlannedColumn::Action::none; break;
+        column.action = action_of(field->type);
+        if (column.action == PlannedColumn::Action::custom && (callbacks_ == nullptr || !callbacks_->format_custom)) {
+          column.action = PlannedColumn::Action::none;
         }
+        column.offset = field->offset;
+        column.width = static_cast<uint32_t>(std::max(field->width, 0));
         if (callbacks_ != nullptr) column.handler = callbacks_->override_column.handler(header);
       } else if (callbacks_ != nullptr) {
         column.handler = callbacks_->fill_unlisted_column.handler(header);
@@ -144,9 +201,9 @@ class Conversion {
   bool has_expansion_insert(uint32_t r) const {
     return expansion_row_.has_value() && expansion_count_ > 0 && r == expansion_count_;
   }
-  void insert_expansion_row(std::string& out) {
-    out += *expansion_row_;
-    out += "\r\n";
+  void insert_expansion_row(OutputText& out) {
+    out.append(*expansion_row_);
+    out.append("\r\n");
     expansion_count_ = 0;
   }
 
@@ -177,7 +234,8 @@ class Conversion {
   // every header column. A row ends at its "\r\n"; a cell ends at the next tab or "\r" (a lone
   // "\r" inside a row ends its cell, and the next cell starts after the next tab of the row).
   // A row with fewer cells than the header still gets every column, its missing cells empty.
-  int convert_row(std::string& out, std::string_view row, const std::string& label, const Record& record,
+  // The label of a failed row is its key, or (key null) the record's position.
+  int convert_row(OutputText& out, std::string_view row, const std::string* key, const Record& record,
                   uint32_t record_index) {
     row = row.substr(0, row.find("\r\n"));
     bool short_row = false;
@@ -196,13 +254,17 @@ class Conversion {
           pos = tab + 1;
         }
       }
-      if (column > 0) out += '\t';
+      if (column > 0) out.put('\t');
       format_cell(out, columns_[column], cell, record, record_index);
     }
-    out += "\r\n";
+    out.append("\r\n");
     if (short_row) {
       LOG_ERROR_LOCATION();
-      log_printf("%s fail1 at lineend\r\n", label.c_str());
+      if (key != nullptr) {
+        log_printf("%s fail1 at lineend\r\n", key->c_str());
+      } else {
+        log_printf("%u fail1 at lineend\r\n", static_cast<unsigned>(record_index));
+      }
       return 0;
     }
     return 1;
@@ -220,40 +282,36 @@ class Conversion {
     }
   }
 
-  void format_cell(std::string& out, const PlannedColumn& column, std::string_view template_cell,
+  void format_cell(OutputText& out, const PlannedColumn& column, std::string_view template_cell,
                    const Record& record, uint32_t record_index) {
     using Action = PlannedColumn::Action;
     if (column.handler) {
       cell_.clear();
       if (column.handler(record, record_index, template_cell, cell_)) {
         if (column.descriptor != nullptr) {
-          append_trimmed(out, cell_);
+          out.trimmed(cell_);
         } else {
-          out += cell_;
+          out.append(cell_);
         }
         return;
       }
     }
     const size_t at = column.offset;
     switch (column.action) {
-      case Action::number:
-        switch (column.type) {
-          case FT_INT32: append_number(out, record.i32(at)); return;
-          case FT_UINT32: append_number(out, record.u32(at)); return;
-          case FT_INT16: append_number(out, record.i16(at)); return;
-          case FT_UINT16: append_number(out, record.u16(at)); return;
-          case FT_INT8: append_number(out, record.i8(at)); return;
-          default: append_number(out, record.u8(at)); return;
-        }
-      case Action::text: append_trimmed(out, record.text(at, column.width)); return;
+      case Action::i32: out.number(record.i32(at)); return;
+      case Action::u32: out.number(record.u32(at)); return;
+      case Action::i16: out.number(static_cast<int>(record.i16(at))); return;
+      case Action::u16: out.number(static_cast<unsigned>(record.u16(at))); return;
+      case Action::i8: out.number(static_cast<int>(record.i8(at))); return;
+      case Action::u8: out.number(static_cast<unsigned>(record.u8(at))); return;
+      case Action::text: out.trimmed(record.text(at, column.width)); return;
       case Action::custom:
         cell_.clear();
         callbacks_->format_custom(record, *column.descriptor, column.header, cell_);
-        if (cell_ == "0") return;
-        append_trimmed(out, cell_);
+        if (cell_ != "0") out.trimmed(cell_);
         return;
       case Action::none: return;
-      case Action::copy: out += template_cell; return;
+      case Action::copy: out.append(template_cell); return;
     }
   }
 
@@ -378,16 +436,16 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   }
 
   out.assign(header_copy);
-  out.reserve(template_text.size() + template_text.size() / 2 + 64);
+  OutputText text(out, template_text.size() + template_text.size() / 2 + 64);
   const bool keyed = callbacks != nullptr && static_cast<bool>(callbacks->key_of_record);
   const int shown_count = static_cast<int>(count);
   int successes = 0;
   int failures = 0;
   uint32_t r = 0;
   for (; r < count; ++r) {
-    if (conversion.has_expansion_insert(r)) conversion.insert_expansion_row(out);
+    if (conversion.has_expansion_insert(r)) conversion.insert_expansion_row(text);
     if (r == 0) log_printf("%05d / %05d", 1, shown_count);
-    if (r % 10 == 0) log_printf("%s%05d / %05d", kBackspaces, static_cast<int>(r + 1), shown_count);
+    if (r % 10 == 0) log_progress(static_cast<int>(r + 1), shown_count);
     if (r >= available) {
       LOG_ERROR_LOCATION();
       log_printf("read bin file line %d fail\r\n", static_cast<int>(r));
@@ -397,7 +455,7 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
     if (keyed) {
       std::string key = callbacks->key_of_record(record);
       trim_trailing_spaces(key);
-      if (conversion.convert_row(out, conversion.keyed_row(key), key, record, r) == 1) {
+      if (conversion.convert_row(text, conversion.keyed_row(key), &key, record, r) == 1) {
         ++successes;
       } else {
         LOG_ERROR_LOCATION();
@@ -405,8 +463,7 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
         ++failures;
       }
     } else {
-      const std::string label = std::to_string(r);
-      if (conversion.convert_row(out, conversion.next_sequential_row(), label, record, r) == 1) {
+      if (conversion.convert_row(text, conversion.next_sequential_row(), nullptr, record, r) == 1) {
         ++successes;
       } else {
         LOG_ERROR_LOCATION();
@@ -415,7 +472,8 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
       }
     }
   }
-  log_printf("%s%05d / %05d", kBackspaces, static_cast<int>(r), shown_count);
+  text.finish();
+  log_progress(static_cast<int>(r), shown_count);
   if (failures > 0) {
     LOG_ERROR_LOCATION();
     log_printf("\r\nfinished" TXT_FULL_STOPS "total %d" TXT_FULL_STOPS "success %d" TXT_FULL_STOPS "failed %d!\r\n",

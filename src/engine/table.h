@@ -77,9 +77,19 @@ class Record {
   size_t size() const { return size_; }
   uint8_t u8(size_t offset) const { return offset < size_ ? data_[offset] : 0; }
   int8_t i8(size_t offset) const { return static_cast<int8_t>(u8(offset)); }
-  uint16_t u16(size_t offset) const { return static_cast<uint16_t>(u8(offset) | (u8(offset + 1) << 8)); }
+  uint16_t u16(size_t offset) const {
+    if (offset < size_ && size_ - offset >= 2) {
+      return static_cast<uint16_t>(data_[offset] | (data_[offset + 1] << 8));
+    }
+    return static_cast<uint16_t>(u8(offset) | (u8(offset + 1) << 8));
+  }
   int16_t i16(size_t offset) const { return static_cast<int16_t>(u16(offset)); }
   uint32_t u32(size_t offset) const {
+    if (offset < size_ && size_ - offset >= 4) {
+      const uint8_t* at = data_ + offset;
+      return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+             (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+    }
     return static_cast<uint32_t>(u16(offset)) | (static_cast<uint32_t>(u16(offset + 2)) << 16);
   }
   int32_t i32(size_t offset) const { return static_cast<int32_t>(u32(offset)); }
