@@ -32,7 +32,7 @@ std::optional<std::string> read_file(const fs::path& path) {
     in.read(content.data(), static_cast<std::streamsize>(content.size()));
     content.resize(static_cast<size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
-    if (!in) return content;
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) return content;
   }
   std::string block(1 << 16, '\0');
   while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {

@@ -1,6 +1,7 @@
 #include "engine/global.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <cstdio>
@@ -63,28 +64,51 @@ size_t cell_end(std::string_view text, size_t start) {
 }
 
 // The output text, written through a cursor: the string is kept larger than the text (its
-// size is the room ahead) and cut to the text by finish().
+// size is the room ahead) and cut to the text by finish(). reserve(n) makes room for n bytes;
+// the writes without a size check (put, number, bounded) must fit in the room reserved
+// before them. The others make their own room and keep the room of a row reserved by
+// start_row() after them.
 class OutputText {
  public:
   // Writes after the text already there, with room for about expected bytes in all.
   OutputText(std::string& text, size_t expected) : text_(text), used_(text.size()) {
     text_.resize(std::max(used_, expected));
   }
-  void put(char c) {
-    room(1)[0] = c;
-    ++used_;
+  void reserve(size_t size) {
+    if (text_.size() - used_ < size) text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
   }
-  void append(std::string_view part) {
-    if (part.empty()) return;
-    std::memcpy(room(part.size()), part.data(), part.size());
+  // Reserves the room of a row's unchecked writes, kept free by the checked ones until the next.
+  void start_row(size_t room) {
+    row_room_ = room;
+    reserve(room);
+  }
+  void put(char c) {
+    assert(used_ < text_.size());
+    text_[used_++] = c;
+  }
+  // Text of at most the reserved size.
+  void bounded(std::string_view part) {
+    assert(text_.size() - used_ >= part.size());
+    std::memcpy(text_.data() + used_, part.data(), part.size());
     used_ += part.size();
   }
-  // The decimal text of value ("%d" or "%u" of the field's type); nothing for 0.
-  template <typename Number>
-  void number(Number value) {
+  void append(std::string_view part) {
+    reserve(part.size() + row_room_);
+    bounded(part);
+  }
+  // The decimal text of value ("%d" or "%u" of the field's type); nothing for 0. At most 11
+  // bytes.
+  void number(int32_t value) {
     if (value == 0) return;
-    char* at = room(12);
-    used_ = static_cast<size_t>(std::to_chars(at, at + 12, value).ptr - text_.data());
+    if (value < 0) {
+      put('-');
+      digits(0U - static_cast<uint32_t>(value));
+    } else {
+      digits(static_cast<uint32_t>(value));
+    }
+  }
+  void number(uint32_t value) {
+    if (value != 0) digits(value);
   }
   // Text without its trailing blanks.
   void trimmed(std::string_view part) {
@@ -95,13 +119,21 @@ class OutputText {
   void finish() { text_.resize(used_); }
 
  private:
-  char* room(size_t size) {
-    if (text_.size() - used_ < size) text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
-    return text_.data() + used_;
+  void digits(uint32_t value) {
+    size_t count = 1;
+    for (uint32_t rest = value; rest >= 10; rest /= 10) ++count;
+    assert(text_.size() - used_ >= count);
+    char* at = text_.data() + used_ + count;
+    do {
+      *--at = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    used_ += count;
   }
 
   std::string& text_;
   size_t used_;
+  size_t row_room_ = 0;
 };
 
 // The progress line shown every 10 records: backspaces over the last one, then "%05d / %05d".
@@ -177,6 +209,14 @@ class Conversion {
       } else if (callbacks_ != nullptr) {
         column.handler = callbacks_->fill_unlisted_column.handler(header);
       }
+      // The room its cell can take without a check: a number 11 bytes, a text field its width.
+      using Action = PlannedColumn::Action;
+      if (column.action == Action::text) {
+        row_room_ += column.width;
+      } else if (column.action != Action::custom && column.action != Action::none && column.action != Action::copy) {
+        row_room_ += 11;
+      }
+      row_room_ += 1;  // the tab
       columns_.push_back(std::move(column));
     });
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
@@ -238,6 +278,8 @@ class Conversion {
   int convert_row(OutputText& out, std::string_view row, const std::string* key, const Record& record,
                   uint32_t record_index) {
     row = row.substr(0, row.find("\r\n"));
+    // Room for the fields, tabs and copied template cells; cells made by callbacks make their own.
+    out.start_row(row_room_ + row.size() + 2);
     bool short_row = false;
     size_t pos = 0;
     const size_t count = columns_.size();
@@ -247,7 +289,9 @@ class Conversion {
         const size_t end = cell_end(row, pos);
         cell = row.substr(pos, end - pos);
         size_t tab = end;
-        while (tab < row.size() && row[tab] != '\t') ++tab;
+        if (tab < row.size() && row[tab] != '\t') {
+          while (tab < row.size() && row[tab] != '\t') ++tab;
+        }
         if (tab == row.size()) {
           short_row = column + 1 < count;
         } else {
@@ -257,7 +301,8 @@ class Conversion {
       if (column > 0) out.put('\t');
       format_cell(out, columns_[column], cell, record, record_index);
     }
-    out.append("\r\n");
+    out.put('\r');
+    out.put('\n');
     if (short_row) {
       LOG_ERROR_LOCATION();
       if (key != nullptr) {
@@ -300,18 +345,23 @@ class Conversion {
     switch (column.action) {
       case Action::i32: out.number(record.i32(at)); return;
       case Action::u32: out.number(record.u32(at)); return;
-      case Action::i16: out.number(static_cast<int>(record.i16(at))); return;
-      case Action::u16: out.number(static_cast<unsigned>(record.u16(at))); return;
-      case Action::i8: out.number(static_cast<int>(record.i8(at))); return;
-      case Action::u8: out.number(static_cast<unsigned>(record.u8(at))); return;
-      case Action::text: out.trimmed(record.text(at, column.width)); return;
+      case Action::i16: out.number(static_cast<int32_t>(record.i16(at))); return;
+      case Action::u16: out.number(static_cast<uint32_t>(record.u16(at))); return;
+      case Action::i8: out.number(static_cast<int32_t>(record.i8(at))); return;
+      case Action::u8: out.number(static_cast<uint32_t>(record.u8(at))); return;
+      case Action::text: {
+        std::string_view text = record.text(at, column.width);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        out.bounded(text);
+        return;
+      }
       case Action::custom:
         cell_.clear();
         callbacks_->format_custom(record, *column.descriptor, column.header, cell_);
         if (cell_ != "0") out.trimmed(cell_);
         return;
       case Action::none: return;
-      case Action::copy: out.append(template_cell); return;
+      case Action::copy: out.bounded(template_cell); return;
     }
   }
 
@@ -319,6 +369,7 @@ class Conversion {
   const Layout& layout_;
   const TableCallbacks* callbacks_;
   std::vector<PlannedColumn> columns_;
+  size_t row_room_ = 2;
   std::string blank_row_;
   std::optional<std::string_view> expansion_row_;
   uint32_t expansion_count_ = 0;
