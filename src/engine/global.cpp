@@ -89,6 +89,7 @@ class OutputText {
   // Text of at most the reserved size.
   void bounded(std::string_view part) {
     assert(text_.size() - used_ >= part.size());
+    if (part.empty()) return;  // an empty view may have no data
     std::memcpy(text_.data() + used_, part.data(), part.size());
     used_ += part.size();
   }
