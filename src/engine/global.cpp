@@ -63,53 +63,32 @@ size_t cell_end(std::string_view text, size_t start) {
   }
 }
 
-// The output text, written through a cursor: the string is kept larger than the text (its
-// size is the room ahead) and cut to the text by finish(). reserve(n) makes room for n bytes;
-// the writes without a size check (put, number, bounded) must fit in the room reserved
-// before them. The others make their own room and keep the room of a row reserved by
-// start_row() after them.
+// The output text. The string is kept larger than the text (its size is the room ahead) and
+// cut to the text by finish(). A row is written through a plain pointer: start_row() reserves
+// the room of the row's unchecked writes and returns where the row starts; seek() records how
+// far it got before a checked write (append), which makes its own room and keeps the row's
+// room free after it.
 class OutputText {
  public:
   // Writes after the text already there, with room for about expected bytes in all.
   OutputText(std::string& text, size_t expected) : text_(text), used_(text.size()) {
     text_.resize(std::max(used_, expected));
   }
-  void reserve(size_t size) {
-    if (text_.size() - used_ < size) text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
-  }
-  // Reserves the room of a row's unchecked writes, kept free by the checked ones until the next.
-  void start_row(size_t room) {
+  char* start_row(size_t room) {
     row_room_ = room;
     reserve(room);
+    return cursor();
   }
-  void put(char c) {
-    assert(used_ < text_.size());
-    text_[used_++] = c;
-  }
-  // Text of at most the reserved size.
-  void bounded(std::string_view part) {
-    assert(text_.size() - used_ >= part.size());
-    if (part.empty()) return;  // an empty view may have no data
-    std::memcpy(text_.data() + used_, part.data(), part.size());
-    used_ += part.size();
+  char* cursor() { return text_.data() + used_; }
+  void seek(char* at) {
+    used_ = static_cast<size_t>(at - text_.data());
+    assert(used_ <= text_.size());
   }
   void append(std::string_view part) {
     reserve(part.size() + row_room_);
-    bounded(part);
-  }
-  // The decimal text of value ("%d" or "%u" of the field's type); nothing for 0. At most 11
-  // bytes.
-  void number(int32_t value) {
-    if (value == 0) return;
-    if (value < 0) {
-      put('-');
-      digits(0U - static_cast<uint32_t>(value));
-    } else {
-      digits(static_cast<uint32_t>(value));
-    }
-  }
-  void number(uint32_t value) {
-    if (value != 0) digits(value);
+    if (part.empty()) return;  // an empty view may have no data
+    std::memcpy(text_.data() + used_, part.data(), part.size());
+    used_ += part.size();
   }
   // Text without its trailing blanks.
   void trimmed(std::string_view part) {
@@ -120,22 +99,60 @@ class OutputText {
   void finish() { text_.resize(used_); }
 
  private:
-  void digits(uint32_t value) {
-    size_t count = 1;
-    for (uint32_t rest = value; rest >= 10; rest /= 10) ++count;
-    assert(text_.size() - used_ >= count);
-    char* at = text_.data() + used_ + count;
-    do {
-      *--at = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    used_ += count;
+  void reserve(size_t size) {
+    if (text_.size() - used_ < size) text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
   }
 
   std::string& text_;
   size_t used_;
   size_t row_room_ = 0;
 };
+
+// The unchecked writes of a row: each writes at at and returns the end of what it wrote.
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal text of value (at most 10 bytes).
+char* write_digits(char* at, uint32_t value) {
+  if (value < 10) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  size_t count = 2;
+  for (uint32_t rest = value / 100; rest != 0; rest /= 10) ++count;
+  char* end = at + count;
+  char* put = end;
+  while (value >= 100) {
+    const uint32_t pair = value % 100;
+    value /= 100;
+    put -= 2;
+    std::memcpy(put, kDigitPairs + 2 * pair, 2);
+  }
+  if (value >= 10) {
+    std::memcpy(put - 2, kDigitPairs + 2 * value, 2);
+  } else {
+    put[-1] = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// "%d" or "%u" of a field's value, nothing for 0 (at most 11 bytes).
+char* write_number(char* at, int32_t value) {
+  if (value == 0) return at;
+  if (value > 0) return write_digits(at, static_cast<uint32_t>(value));
+  *at = '-';
+  return write_digits(at + 1, 0U - static_cast<uint32_t>(value));
+}
+char* write_number(char* at, uint32_t value) { return value == 0 ? at : write_digits(at, value); }
+
+char* write_text(char* at, std::string_view text) {
+  if (text.empty()) return at;
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
 
 // The progress line shown every 10 records: backspaces over the last one, then "%05d / %05d".
 void log_progress(int done, int total) {
@@ -280,15 +297,16 @@ class Conversion {
                   uint32_t record_index) {
     row = row.substr(0, row.find("\r\n"));
     // Room for the fields, tabs and copied template cells; cells made by callbacks make their own.
-    out.start_row(row_room_ + row.size() + 2);
+    char* at = out.start_row(row_room_ + row.size() + 2);
     bool short_row = false;
     size_t pos = 0;
+    const PlannedColumn* const plan = columns_.data();
     const size_t count = columns_.size();
     for (size_t column = 0; column < count; ++column) {
       std::string_view cell;
       if (!short_row) {
         const size_t end = cell_end(row, pos);
-        cell = row.substr(pos, end - pos);
+        cell = std::string_view(row.data() + pos, end - pos);
         size_t tab = end;
         if (tab < row.size() && row[tab] != '\t') {
           while (tab < row.size() && row[tab] != '\t') ++tab;
@@ -299,11 +317,12 @@ class Conversion {
           pos = tab + 1;
         }
       }
-      if (column > 0) out.put('\t');
-      format_cell(out, columns_[column], cell, record, record_index);
+      if (column > 0) *at++ = '\t';
+      at = format_cell(at, out, plan[column], cell, record, record_index);
     }
-    out.put('\r');
-    out.put('\n');
+    *at++ = '\r';
+    *at++ = '\n';
+    out.seek(at);
     if (short_row) {
       LOG_ERROR_LOCATION();
       if (key != nullptr) {
@@ -328,42 +347,47 @@ class Conversion {
     }
   }
 
-  void format_cell(OutputText& out, const PlannedColumn& column, std::string_view template_cell,
-                   const Record& record, uint32_t record_index) {
+  // Writes one cell at at (in the row's room) and returns its end. Cells made by a callback go
+  // through out, the row written so far recorded first.
+  char* format_cell(char* at, OutputText& out, const PlannedColumn& column, std::string_view template_cell,
+                    const Record& record, uint32_t record_index) {
     using Action = PlannedColumn::Action;
     if (column.handler) {
       cell_.clear();
       if (column.handler(record, record_index, template_cell, cell_)) {
+        out.seek(at);
         if (column.descriptor != nullptr) {
           out.trimmed(cell_);
         } else {
           out.append(cell_);
         }
-        return;
+        return out.cursor();
       }
     }
-    const size_t at = column.offset;
+    const size_t offset = column.offset;
     switch (column.action) {
-      case Action::i32: out.number(record.i32(at)); return;
-      case Action::u32: out.number(record.u32(at)); return;
-      case Action::i16: out.number(static_cast<int32_t>(record.i16(at))); return;
-      case Action::u16: out.number(static_cast<uint32_t>(record.u16(at))); return;
-      case Action::i8: out.number(static_cast<int32_t>(record.i8(at))); return;
-      case Action::u8: out.number(static_cast<uint32_t>(record.u8(at))); return;
+      case Action::i32: return write_number(at, record.i32(offset));
+      case Action::u32: return write_number(at, record.u32(offset));
+      case Action::i16: return write_number(at, static_cast<int32_t>(record.i16(offset)));
+      case Action::u16: return write_number(at, static_cast<uint32_t>(record.u16(offset)));
+      case Action::i8: return write_number(at, static_cast<int32_t>(record.i8(offset)));
+      case Action::u8: return write_number(at, static_cast<uint32_t>(record.u8(offset)));
       case Action::text: {
-        std::string_view text = record.text(at, column.width);
+        std::string_view text = record.text(offset, column.width);
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        out.bounded(text);
-        return;
+        return write_text(at, text);
       }
       case Action::custom:
         cell_.clear();
         callbacks_->format_custom(record, *column.descriptor, column.header, cell_);
-        if (cell_ != "0") out.trimmed(cell_);
-        return;
-      case Action::none: return;
-      case Action::copy: out.bounded(template_cell); return;
+        if (cell_ == "0") return at;
+        out.seek(at);
+        out.trimmed(cell_);
+        return out.cursor();
+      case Action::none: return at;
+      case Action::copy: return write_text(at, template_cell);
     }
+    return at;
   }
 
   std::string_view template_;
