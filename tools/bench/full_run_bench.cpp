@@ -12,7 +12,8 @@
 //   txtrebuild-bench [--program PATH] [--baseline PATH] [--work DIR] [--large N] [--seed S]
 //                    [--repeat R]
 //
-// Each time is the median of R runs (default 5); the memory is the largest of them. The exit
+// Each time is the median of R runs (default 5), the program's and the baseline's taken in turns;
+// the memory is the largest of them. The exit
 // status is 1 when a run fails.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -133,9 +134,7 @@ RunFigures run_once(const fs::path& program_path, const fs::path& dir, const fs:
   return figures;
 }
 
-RunFigures median_run(const Options& options, const fs::path& program, const fs::path& dir, const fs::path& console) {
-  std::vector<RunFigures> runs;
-  for (int i = 0; i < options.repeat; ++i) runs.push_back(run_once(program, dir, console));
+RunFigures median_of(const std::vector<RunFigures>& runs) {
   RunFigures median = runs[runs.size() / 2];
   std::vector<double> times;
   std::vector<double> cpu_times;
@@ -150,6 +149,19 @@ RunFigures median_run(const Options& options, const fs::path& program, const fs:
   median.seconds = times[times.size() / 2];
   median.cpu_seconds = cpu_times[cpu_times.size() / 2];
   return median;
+}
+
+// The median figures of each program over R runs, taken in turns (one run of each program, R
+// times) so that a change in the machine's load weighs on all of them alike.
+std::vector<RunFigures> median_runs(const Options& options, const std::vector<fs::path>& programs,
+                                    const fs::path& dir, const fs::path& console) {
+  std::vector<std::vector<RunFigures>> runs(programs.size());
+  for (int i = 0; i < options.repeat; ++i) {
+    for (size_t p = 0; p < programs.size(); ++p) runs[p].push_back(run_once(programs[p], dir, console));
+  }
+  std::vector<RunFigures> medians;
+  for (const std::vector<RunFigures>& each : runs) medians.push_back(median_of(each));
+  return medians;
 }
 
 // Reads every input file and writes files of the sizes the run wrote; the time it takes.
@@ -219,15 +231,19 @@ bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
       }
     }
   }
+  figures.to_null = median_runs(options, {options.program}, dir, "/dev/null")[0];
+  // The baseline, when given, runs first in each turn: the program's console is the one left.
+  std::vector<fs::path> programs = {options.program};
+  if (!options.baseline.empty()) programs.insert(programs.begin(), options.baseline);
+  const std::vector<RunFigures> to_file = median_runs(options, programs, dir, dir / "console.txt");
+  figures.to_file = to_file.back();
   if (!options.baseline.empty()) {
-    figures.baseline = median_run(options, options.baseline, dir, dir / "console.txt");
+    figures.baseline = to_file.front();
     if (!figures.baseline.ok) {
-      std::fprintf(stderr, "the baseline run at scale %u failed (see %s)\n", scale, (dir / "console.txt").c_str());
+      std::fprintf(stderr, "the baseline run at scale %u failed\n", scale);
       return false;
     }
   }
-  figures.to_null = median_run(options, options.program, dir, "/dev/null");
-  figures.to_file = median_run(options, options.program, dir, dir / "console.txt");
   const std::string console = read_all(dir / "console.txt");
   if (!figures.to_file.ok || !figures.to_null.ok || console.find("success 86!") == std::string::npos) {
     std::fprintf(stderr, "the run at scale %u failed (see %s)\n", scale, (dir / "console.txt").c_str());
