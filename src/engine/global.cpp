@@ -23,8 +23,13 @@ namespace {
 // What the row loop does with one header column, resolved once per table from its header:
 // format the field by its type, leave the cell empty, or copy the template's cell.
 struct PlannedColumn {
-  enum class Action : uint8_t { i32, u32, i16, u16, i8, u8, text, custom, none, copy };
+  enum class Action : uint8_t { number, copy, text, custom, none };
   Action action = Action::copy;
+  // Numbers: the field is the low bytes of the 32-bit word at offset (mask), sign-extended
+  // from its top bit when signed (shift: 32 less the field's bits).
+  bool is_signed = false;
+  uint8_t shift = 0;
+  uint32_t mask = 0;
   uint32_t offset = 0;
   uint32_t width = 0;
   std::string_view header;
@@ -34,19 +39,25 @@ struct PlannedColumn {
   CellHandler handler;
 };
 
-PlannedColumn::Action action_of(FieldType type) {
+// Plans the field's formatting by its type.
+void plan_field(PlannedColumn& column, FieldType type) {
   using Action = PlannedColumn::Action;
+  uint32_t bits = 0;
   switch (type) {
-    case FT_INT32: return Action::i32;
-    case FT_UINT32: return Action::u32;
-    case FT_INT16: return Action::i16;
-    case FT_UINT16: return Action::u16;
-    case FT_INT8: return Action::i8;
-    case FT_UINT8: return Action::u8;
-    case FT_STRING: return Action::text;
-    case FT_CUSTOM: return Action::custom;
-    default: return Action::none;
+    case FT_INT32:
+    case FT_UINT32: bits = 32; break;
+    case FT_INT16:
+    case FT_UINT16: bits = 16; break;
+    case FT_INT8:
+    case FT_UINT8: bits = 8; break;
+    case FT_STRING: column.action = Action::text; return;
+    case FT_CUSTOM: column.action = Action::custom; return;
+    default: column.action = Action::none; return;
   }
+  column.action = Action::number;
+  column.is_signed = type == FT_INT32 || type == FT_INT16 || type == FT_INT8;
+  column.shift = static_cast<uint8_t>(32 - bits);
+  column.mask = bits == 32 ? 0xFFFFFFFFU : (1U << bits) - 1;
 }
 
 // The end of the cell that starts at start: the first tab or "\r" at or after it, or the end.
@@ -139,14 +150,13 @@ char* write_digits(char* at, uint32_t value) {
   return end;
 }
 
-// "%d" or "%u" of a field's value, nothing for 0 (at most 11 bytes).
+// "%d" of a signed field's value, nothing for 0 (at most 11 bytes).
 char* write_number(char* at, int32_t value) {
   if (value == 0) return at;
   if (value > 0) return write_digits(at, static_cast<uint32_t>(value));
   *at = '-';
   return write_digits(at + 1, 0U - static_cast<uint32_t>(value));
 }
-char* write_number(char* at, uint32_t value) { return value == 0 ? at : write_digits(at, value); }
 
 char* write_text(char* at, std::string_view text) {
   if (text.empty()) return at;
@@ -217,7 +227,7 @@ class Conversion {
       column.header = header;
       column.descriptor = layout_.find(normalize_column_name(header));
       if (const ColumnDescriptor* field = column.descriptor) {
-        column.action = action_of(field->type);
+        plan_field(column, field->type);
         if (column.action == PlannedColumn::Action::custom && (callbacks_ == nullptr || !callbacks_->format_custom)) {
           column.action = PlannedColumn::Action::none;
         }
@@ -231,7 +241,7 @@ class Conversion {
       using Action = PlannedColumn::Action;
       if (column.action == Action::text) {
         row_room_ += column.width;
-      } else if (column.action != Action::custom && column.action != Action::none && column.action != Action::copy) {
+      } else if (column.action == Action::number) {
         row_room_ += 11;
       }
       row_room_ += 1;  // the tab
@@ -365,13 +375,15 @@ class Conversion {
       }
     }
     const size_t offset = column.offset;
+    // The common actions first, tested in turn.
+    if (column.action == Action::number) {
+      const uint32_t raw = record.u32(offset) & column.mask;
+      if (raw == 0) return at;
+      if (column.is_signed) return write_number(at, static_cast<int32_t>(raw << column.shift) >> column.shift);
+      return write_digits(at, raw);
+    }
+    if (column.action == Action::copy) return write_text(at, template_cell);
     switch (column.action) {
-      case Action::i32: return write_number(at, record.i32(offset));
-      case Action::u32: return write_number(at, record.u32(offset));
-      case Action::i16: return write_number(at, static_cast<int32_t>(record.i16(offset)));
-      case Action::u16: return write_number(at, static_cast<uint32_t>(record.u16(offset)));
-      case Action::i8: return write_number(at, static_cast<int32_t>(record.i8(offset)));
-      case Action::u8: return write_number(at, static_cast<uint32_t>(record.u8(offset)));
       case Action::text: {
         std::string_view text = record.text(offset, column.width);
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -384,8 +396,9 @@ class Conversion {
         out.seek(at);
         out.trimmed(cell_);
         return out.cursor();
+      case Action::number:
+      case Action::copy:
       case Action::none: return at;
-      case Action::copy: return write_text(at, template_cell);
     }
     return at;
   }
