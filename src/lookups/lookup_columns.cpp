@@ -159,6 +159,15 @@ bool LookupColumns::resolve(const Record& record, std::string_view header, std::
 CellHandler LookupColumns::handler(std::string_view header) const {
   const LookupColumn* column = find(header);
   if (column == nullptr) return {};
+  if (column->kind == LookupKind::code) {
+    // The most common kind, with its list found once.
+    const CodeList* list = &code_list(column->list);
+    return [list, offset = column->offset, type = column->type](const Record& record, uint32_t, std::string_view,
+                                                               std::string& cell) {
+      cell.assign(list->at(stored_value(record, offset, type)).value_or(""));
+      return true;
+    };
+  }
   return [column](const Record& record, uint32_t, std::string_view, std::string& cell) {
     return resolve_cell(record, *column, cell);
   };
