@@ -12,8 +12,8 @@
 //   txtrebuild-bench [--program PATH] [--baseline PATH] [--work DIR] [--large N] [--seed S]
 //                    [--repeat R]
 //
-// Each time is the median of R runs (default 5), the program's and the baseline's taken in turns;
-// the memory is the largest of them. The exit
+// Each time is the median of R runs (default 5), all the runs of all the scales (and the I/O
+// floors) taken in turns; the memory is the largest of them. The exit
 // status is 1 when a run fails.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -151,19 +151,6 @@ RunFigures median_of(const std::vector<RunFigures>& runs) {
   return median;
 }
 
-// The median figures of each program over R runs, taken in turns (one run of each program, R
-// times) so that a change in the machine's load weighs on all of them alike.
-std::vector<RunFigures> median_runs(const Options& options, const std::vector<fs::path>& programs,
-                                    const fs::path& dir, const fs::path& console) {
-  std::vector<std::vector<RunFigures>> runs(programs.size());
-  for (int i = 0; i < options.repeat; ++i) {
-    for (size_t p = 0; p < programs.size(); ++p) runs[p].push_back(run_once(programs[p], dir, console));
-  }
-  std::vector<RunFigures> medians;
-  for (const std::vector<RunFigures>& each : runs) medians.push_back(median_of(each));
-  return medians;
-}
-
 // Reads every input file and writes files of the sizes the run wrote; the time it takes.
 double io_floor(const fs::path& dir, const std::vector<uintmax_t>& output_sizes) {
   const fs::path scratch = dir / "floor";
@@ -217,8 +204,12 @@ uint64_t count_cells(const fs::path& dir) {
   return cells;
 }
 
-bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
-  const fs::path dir = options.work / ("scale-" + std::to_string(scale));
+fs::path scale_dir(const Options& options, uint32_t scale) { return options.work / ("scale-" + std::to_string(scale)); }
+
+// Writes the set of one scale and runs the program on it once: the run must succeed; its
+// outputs give the sizes the I/O floor writes and the cells counted.
+bool prepare(const Options& options, uint32_t scale, ScaleFigures& figures, std::vector<uintmax_t>& output_sizes) {
+  const fs::path dir = scale_dir(options, scale);
   std::error_code error;
   fs::remove_all(dir, error);
   samples::write_all_samples({dir / "template", dir / "bin"}, {scale, options.seed});
@@ -231,25 +222,12 @@ bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
       }
     }
   }
-  figures.to_null = median_runs(options, {options.program}, dir, "/dev/null")[0];
-  // The baseline, when given, runs first in each turn: the program's console is the one left.
-  std::vector<fs::path> programs = {options.program};
-  if (!options.baseline.empty()) programs.insert(programs.begin(), options.baseline);
-  const std::vector<RunFigures> to_file = median_runs(options, programs, dir, dir / "console.txt");
-  figures.to_file = to_file.back();
-  if (!options.baseline.empty()) {
-    figures.baseline = to_file.front();
-    if (!figures.baseline.ok) {
-      std::fprintf(stderr, "the baseline run at scale %u failed\n", scale);
-      return false;
-    }
-  }
+  const RunFigures first = run_once(options.program, dir, dir / "console.txt");
   const std::string console = read_all(dir / "console.txt");
-  if (!figures.to_file.ok || !figures.to_null.ok || console.find("success 86!") == std::string::npos) {
+  if (!first.ok || console.find("success 86!") == std::string::npos) {
     std::fprintf(stderr, "the run at scale %u failed (see %s)\n", scale, (dir / "console.txt").c_str());
     return false;
   }
-  std::vector<uintmax_t> output_sizes;
   for (const auto& entry : fs::directory_iterator(dir / "out")) {
     output_sizes.push_back(entry.file_size());
     figures.output_bytes += entry.file_size();
@@ -262,10 +240,51 @@ bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
     }
   }
   figures.cells = count_cells(dir);
-  std::vector<double> floors;
-  for (int i = 0; i < options.repeat; ++i) floors.push_back(io_floor(dir, output_sizes));
-  std::sort(floors.begin(), floors.end());
-  figures.floor_seconds = floors[floors.size() / 2];
+  return true;
+}
+
+// Times every scale R times in turns: in each turn, for each scale, the baseline (when given)
+// and the program with the console to a file, the program with it to /dev/null, and the I/O
+// floor. A change in the machine's load over the run then weighs on every figure alike, and
+// the figures compared (program and baseline, large and half, run and floor) come from the
+// same moments.
+bool measure_all(const Options& options, std::vector<ScaleFigures>& all) {
+  std::vector<std::vector<uintmax_t>> output_sizes(all.size());
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (!prepare(options, all[k].scale, all[k], output_sizes[k])) return false;
+  }
+  struct Runs {
+    std::vector<RunFigures> to_file, to_null, baseline;
+    std::vector<double> floors;
+  };
+  std::vector<Runs> runs(all.size());
+  for (int i = 0; i < options.repeat; ++i) {
+    for (size_t k = 0; k < all.size(); ++k) {
+      const fs::path dir = scale_dir(options, all[k].scale);
+      if (!options.baseline.empty()) runs[k].baseline.push_back(run_once(options.baseline, dir, dir / "console.txt"));
+      runs[k].to_file.push_back(run_once(options.program, dir, dir / "console.txt"));
+      runs[k].to_null.push_back(run_once(options.program, dir, "/dev/null"));
+      runs[k].floors.push_back(io_floor(dir, output_sizes[k]));
+    }
+  }
+  for (size_t k = 0; k < all.size(); ++k) {
+    ScaleFigures& figures = all[k];
+    figures.to_file = median_of(runs[k].to_file);
+    figures.to_null = median_of(runs[k].to_null);
+    std::sort(runs[k].floors.begin(), runs[k].floors.end());
+    figures.floor_seconds = runs[k].floors[runs[k].floors.size() / 2];
+    if (!figures.to_file.ok || !figures.to_null.ok) {
+      std::fprintf(stderr, "a run at scale %u failed\n", figures.scale);
+      return false;
+    }
+    if (!options.baseline.empty()) {
+      figures.baseline = median_of(runs[k].baseline);
+      if (!figures.baseline.ok) {
+        std::fprintf(stderr, "a baseline run at scale %u failed\n", figures.scale);
+        return false;
+      }
+    }
+  }
   return true;
 }
 
@@ -320,9 +339,10 @@ int main(int argc, char** argv) {
   std::vector<ScaleFigures> all;
   for (uint32_t scale : {1U, options.large / 2, options.large}) {
     ScaleFigures figures;
-    if (!measure(options, scale, figures)) return 1;
+    figures.scale = scale;
     all.push_back(figures);
   }
+  if (!measure_all(options, all)) return 1;
   std::printf("\n%6s %8s %9s %7s %7s %8s %8s %10s %9s %8s %9s %9s\n", "scale", "records", "cells", "in MiB",
               "out MiB", "wall ms", "cpu ms", "records/s", "Mcells/s", "RSS MiB", "floor ms", "null ms");
   for (const ScaleFigures& f : all) {
