@@ -444,31 +444,6 @@ void read_template_as_crlf(std::string& text, const std::string& path) {
   if (!text.empty() && !std::string_view(text).ends_with("\r\n")) text += "\r\n";
 }
 
-void format_field(const Record& record, const ColumnDescriptor& descriptor, const TableCallbacks* callbacks,
-                  std::string_view header, std::string& cell) {
-  const size_t at = descriptor.offset;
-  int64_t value = 0;
-  switch (descriptor.type) {
-    case FT_INT32: value = record.i32(at); break;
-    case FT_UINT32: value = record.u32(at); break;
-    case FT_INT16: value = record.i16(at); break;
-    case FT_UINT16: value = record.u16(at); break;
-    case FT_INT8: value = record.i8(at); break;
-    case FT_UINT8: value = record.u8(at); break;
-    case FT_STRING:
-      cell.assign(record.text(at, static_cast<size_t>(std::max(descriptor.width, 0))));
-      return;
-    case FT_CUSTOM:
-      if (callbacks != nullptr && callbacks->format_custom) callbacks->format_custom(record, descriptor, header, cell);
-      return;
-    default: return;
-  }
-  // The decimal text "%d" or "%u" gives for the field's type.
-  char number[24];
-  const auto written = std::to_chars(number, number + sizeof number, value);
-  cell.assign(number, written.ptr);
-}
-
 int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks) {
   size_t bad_cell = 0;
   const bool well_formed = for_each_header_cell(
