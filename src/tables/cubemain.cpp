@@ -73,18 +73,22 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-bool resolve_own(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_own(std::string_view header) {
   if (const auto n = header_number(header, "input "); n && *n >= 1 && *n <= kInputs) {
-    cell = cube_input_cell(record, input_offset(*n));
-    return true;
+    return cell_of([at = input_offset(*n)](const Record& record, std::string& cell) {
+      cell = cube_input_cell(record, at);
+      return true;
+    });
   }
   for (const Output& output : kOutputs) {
     if (header == output.column) {
-      cell = cube_output_cell(record, output.offset, output.mod_prefix.empty());
-      return true;
+      return cell_of([&output](const Record& record, std::string& cell) {
+        cell = cube_output_cell(record, output.offset, output.mod_prefix.empty());
+        return true;
+      });
     }
   }
-  return false;
+  return {};
 }
 
 // The stored level a level column shows, or nothing for a column that is none.
