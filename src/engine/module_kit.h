@@ -69,6 +69,13 @@ void add_numbered(Layout& layout, std::string_view prefix, uint32_t first, uint3
 // consecutive fields of the given width.
 void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offset, FieldType type, int32_t width);
 
+// A hook that serves the one column of this header (a text that outlives the conversion) with
+// the handler cell(record, cell) -> bool, and no other column.
+template <typename Cell>
+ColumnHook::Planner one_column(std::string_view header, Cell cell) {
+  return [header, cell](std::string_view column) { return column == header ? cell_of(cell) : CellHandler(); };
+}
+
 // The handler of a column served by several: the first that makes the cell wins. Empty
 // handlers are skipped; none left gives an empty handler.
 CellHandler first_answer(std::vector<CellHandler> handlers);

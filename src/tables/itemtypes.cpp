@@ -65,8 +65,8 @@ TableCallbacks with_text_columns(TableCallbacks callbacks, std::optional<List> c
   return callbacks;
 }
 
-bool count_treasure_class(const Record& record, std::string_view header, std::string_view, std::string&) {
-  if (header == "TreasureClass" && record.u8(kTreasureClassOffset) != 0) g_treasure_classes += kTreasureClassesPerType;
+bool count_treasure_class(const Record& record, std::string&) {
+  if (record.u8(kTreasureClassOffset) != 0) g_treasure_classes += kTreasureClassesPerType;
   return false;
 }
 
@@ -77,7 +77,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       g_treasure_classes = 0;
       TableCallbacks callbacks = with_text_columns(PROVIDER_CALLBACKS(List::itemtypes), List::itemtypes);
-      callbacks.override_column = count_treasure_class;
+      callbacks.override_column = one_column("TreasureClass", count_treasure_class);
       const int result = convert_table(dirs, "itemtypes", kRecordSize, layout(), &callbacks);
       const int32_t offset = static_cast<int32_t>(g_treasure_classes + 1);
       set_tc_offset(offset);

@@ -174,8 +174,7 @@ CellHandler resolve_column(std::string_view header) {
 
 // "Id": the key of monster class Id, also stored at entry Id of this module's list (an Id the
 // list has no entry for stores nothing).
-bool collect_key(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "Id") return false;
+bool collect_key(const Record& record, std::string& cell) {
   const uint32_t id = record.u32(0);
   cell.assign(code_text(List::monstats, id));
   code_list(List::monstats2).place(id, cell);
@@ -187,7 +186,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       run_dependency("monstats");
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monstats2);
-      callbacks.override_column = collect_key;
+      callbacks.override_column = one_column("Id", collect_key);
       callbacks.accepted_columns = {"EOL"};
       return convert_table(dirs, "monstats2", kMonstats2RecordSize, monstats2_layout(), &callbacks);
     }

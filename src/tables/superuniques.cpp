@@ -26,8 +26,7 @@ const Layout& layout() {
 }
 
 // Phase 1: the Name column carries the key ("su" + the keys collected so far) into the list.
-bool collect_key(const Record&, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "Name") return false;
+bool collect_key(const Record&, std::string& cell) {
   CodeList& list = code_list(List::superuniques);
   cell = generated_key("su", list.count());
   list.append(cell);
@@ -79,7 +78,7 @@ int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1:
       run_dependency("string");
-      callbacks.override_column = collect_key;
+      callbacks.override_column = one_column("Name", collect_key);
       return convert_table(dirs, "superuniques", kRecordSize, layout(), &callbacks);
     case 2:
       run_dependency("string");
