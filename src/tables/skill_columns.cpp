@@ -52,7 +52,7 @@ int convert_collecting_keys(const RunDirs& dirs, const SkillTable& table) {
 int convert_resolving_references(const RunDirs& dirs, const SkillTable& table) {
   TableCallbacks callbacks = callbacks_of(table, nullptr);
   const LookupColumns& lookups = table.lookups();
-  callbacks.override_column = [&lookups](std::string_view header) { return lookups.handler(header); };
+  callbacks.override_column = resolved_by(lookups);
   callbacks.format_custom = format_flags_only;  // a table without flag columns never calls it
   return convert_table(dirs, table.file, table.record_size, table.layout(), &callbacks);
 }
