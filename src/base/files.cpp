@@ -22,11 +22,18 @@ namespace files {
 std::optional<std::string> read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  // Read in blocks: a character at a time costs more than converting a large table.
+  // Read whole into the string when the size is known (a character at a time costs more than
+  // converting a large table), then in blocks for whatever the file still holds.
   std::string content;
   std::error_code error;
   const auto size = fs::file_size(path, error);
-  if (!error) content.reserve(static_cast<size_t>(size));
+  if (!error && size > 0) {
+    content.resize(static_cast<size_t>(size));
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) return content;
+  }
   std::string block(1 << 16, '\0');
   while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
     content.append(block, 0, static_cast<size_t>(in.gcount()));

@@ -1,7 +1,9 @@
 #include "engine/conversion.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,13 +20,171 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b";
-
-// One header column with the descriptor that serves it, found once per table.
-struct HeaderColumn {
-  std::string_view text;
-  const ColumnDescriptor* descriptor;
+// What the row loop does with one header column, resolved once per table from its header:
+// format the field by its type, leave the cell empty, or copy the template's cell.
+struct PlannedColumn {
+  enum class Action : uint8_t { number, copy, text, custom, none };
+  Action action = Action::copy;
+  // Numbers: the field is the low bytes of the 32-bit word at offset (mask), sign-extended
+  // from its top bit when signed (shift: 32 less the field's bits).
+  bool is_signed = false;
+  uint8_t shift = 0;
+  uint32_t mask = 0;
+  uint32_t offset = 0;
+  uint32_t width = 0;
+  std::string_view header;
+  const ColumnDescriptor* descriptor = nullptr;
+  // Tried first when set. Columns with a field: the module's override (its cell loses its
+  // trailing blanks); columns without: the module's fill (its cell is written as it is).
+  CellHandler handler;
 };
+
+// Plans the field's formatting by its type.
+void plan_field(PlannedColumn& column, FieldType type) {
+  using Action = PlannedColumn::Action;
+  uint32_t bits = 0;
+  switch (type) {
+    case FT_INT32:
+    case FT_UINT32: bits = 32; break;
+    case FT_INT16:
+    case FT_UINT16: bits = 16; break;
+    case FT_INT8:
+    case FT_UINT8: bits = 8; break;
+    case FT_STRING: column.action = Action::text; return;
+    case FT_CUSTOM: column.action = Action::custom; return;
+    default: column.action = Action::none; return;
+  }
+  column.action = Action::number;
+  column.is_signed = type == FT_INT32 || type == FT_INT16 || type == FT_INT8;
+  column.shift = static_cast<uint8_t>(32 - bits);
+  column.mask = bits == 32 ? 0xFFFFFFFFU : (1U << bits) - 1;
+}
+
+// The end of the cell that starts at start: the first tab or "\r" at or after it, or the end.
+// One comparison per byte finds the bytes up to "\r" (the control characters); only those are
+// told apart.
+size_t cell_end(std::string_view text, size_t start) {
+  const char* data = text.data();
+  const size_t size = text.size();
+  size_t end = start;
+  for (;;) {
+    while (end < size && static_cast<unsigned char>(data[end]) > '\r') ++end;
+    if (end == size || data[end] == '\t' || data[end] == '\r') return end;
+    ++end;
+  }
+}
+
+// The output text. The string is kept larger than the text (its size is the room ahead) and
+// cut to the text by finish(). A row is written through a plain pointer: start_row() reserves
+// the room of the row's unchecked writes and returns where the row starts; seek() records how
+// far it got before a checked write (append), which makes its own room and keeps the row's
+// room free after it.
+class OutputText {
+ public:
+  // Writes after the text already there, with room for about expected bytes in all.
+  OutputText(std::string& text, size_t expected) : text_(text), used_(text.size()) {
+    text_.resize(std::max(used_, expected));
+  }
+  char* start_row(size_t room) {
+    row_room_ = room;
+    reserve(room);
+    return cursor();
+  }
+  char* cursor() { return text_.data() + used_; }
+  void seek(char* at) {
+    used_ = static_cast<size_t>(at - text_.data());
+    assert(used_ <= text_.size());
+  }
+  void append(std::string_view part) {
+    reserve(part.size() + row_room_);
+    if (part.empty()) return;  // an empty view may have no data
+    std::memcpy(text_.data() + used_, part.data(), part.size());
+    used_ += part.size();
+  }
+  // Text without its trailing blanks.
+  void trimmed(std::string_view part) {
+    size_t size = part.size();
+    while (size > 0 && part[size - 1] == ' ') --size;
+    append(part.substr(0, size));
+  }
+  void finish() { text_.resize(used_); }
+
+ private:
+  void reserve(size_t size) {
+    if (text_.size() - used_ < size) text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
+  }
+
+  std::string& text_;
+  size_t used_;
+  size_t row_room_ = 0;
+};
+
+// The unchecked writes of a row: each writes at at and returns the end of what it wrote.
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal text of value (at most 10 bytes).
+char* write_digits(char* at, uint32_t value) {
+  if (value < 10) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  size_t count = 2;
+  for (uint32_t rest = value / 100; rest != 0; rest /= 10) ++count;
+  char* end = at + count;
+  char* put = end;
+  while (value >= 100) {
+    const uint32_t pair = value % 100;
+    value /= 100;
+    put -= 2;
+    std::memcpy(put, kDigitPairs + 2 * pair, 2);
+  }
+  if (value >= 10) {
+    std::memcpy(put - 2, kDigitPairs + 2 * value, 2);
+  } else {
+    put[-1] = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// "%d" of a signed field's value, nothing for 0 (at most 11 bytes).
+char* write_number(char* at, int32_t value) {
+  if (value == 0) return at;
+  if (value > 0) return write_digits(at, static_cast<uint32_t>(value));
+  *at = '-';
+  return write_digits(at + 1, 0U - static_cast<uint32_t>(value));
+}
+
+char* write_text(char* at, std::string_view text) {
+  if (text.empty()) return at;
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The progress line shown every 10 records: backspaces over the last one, then "%05d / %05d".
+void log_progress(int done, int total) {
+  if (done < 0 || total < 0) {
+    log_printf("\b\b\b\b\b\b\b\b\b\b\b\b\b%05d / %05d", done, total);
+    return;
+  }
+  char line[64] = "\b\b\b\b\b\b\b\b\b\b\b\b\b";
+  size_t used = 13;
+  auto put_number = [&](int value) {
+    char digits[12];
+    const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    for (size_t pad = count; pad < 5; ++pad) line[used++] = '0';
+    std::memcpy(line + used, digits, count);
+    used += count;
+  };
+  put_number(done);
+  std::memcpy(line + used, " / ", 3);
+  used += 3;
+  put_number(total);
+  log_printf("%.*s", static_cast<int>(used), line);
+}
 
 bool same_file(const fs::path& a, const fs::path& b) {
   std::error_code error;
@@ -43,8 +203,8 @@ template <typename Visit>
 bool for_each_header_cell(std::string_view header, Visit visit, size_t* bad_cell = nullptr) {
   size_t start = 0;
   for (;;) {
-    const size_t end = header.find_first_of("\t\r", start);
-    if (end == std::string_view::npos) {
+    const size_t end = cell_end(header, start);
+    if (end == header.size()) {
       if (bad_cell != nullptr) *bad_cell = start;
       return false;
     }
@@ -59,9 +219,33 @@ class Conversion {
   Conversion(std::string_view tmpl, const Layout& layout, const TableCallbacks* callbacks)
       : template_(tmpl), layout_(layout), callbacks_(callbacks) {}
 
+  // The column plan: each header column's field, or the template cell to copy, and the hook
+  // that serves it.
   void prepare_columns() {
-    for_each_header_cell(template_, [this](std::string_view cell) {
-      columns_.push_back({cell, layout_.find(normalize_column_name(cell))});
+    for_each_header_cell(template_, [this](std::string_view header) {
+      PlannedColumn column;
+      column.header = header;
+      column.descriptor = layout_.find(normalize_column_name(header));
+      if (const ColumnDescriptor* field = column.descriptor) {
+        plan_field(column, field->type);
+        if (column.action == PlannedColumn::Action::custom && (callbacks_ == nullptr || !callbacks_->format_custom)) {
+          column.action = PlannedColumn::Action::none;
+        }
+        column.offset = field->offset;
+        column.width = static_cast<uint32_t>(std::max(field->width, 0));
+        if (callbacks_ != nullptr) column.handler = callbacks_->override_column.handler(header);
+      } else if (callbacks_ != nullptr) {
+        column.handler = callbacks_->fill_unlisted_column.handler(header);
+      }
+      // The room its cell can take without a check: a number 11 bytes, a text field its width.
+      using Action = PlannedColumn::Action;
+      if (column.action == Action::text) {
+        row_room_ += column.width;
+      } else if (column.action == Action::number) {
+        row_room_ += 11;
+      }
+      row_room_ += 1;  // the tab
+      columns_.push_back(std::move(column));
     });
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
     blank_row_ += "\r\n";
@@ -85,9 +269,9 @@ class Conversion {
   bool has_expansion_insert(uint32_t r) const {
     return expansion_row_.has_value() && expansion_count_ > 0 && r == expansion_count_;
   }
-  void insert_expansion_row(std::string& out) {
-    out += *expansion_row_;
-    out += "\r\n";
+  void insert_expansion_row(OutputText& out) {
+    out.append(*expansion_row_);
+    out.append("\r\n");
     expansion_count_ = 0;
   }
 
@@ -118,30 +302,44 @@ class Conversion {
   // every header column. A row ends at its "\r\n"; a cell ends at the next tab or "\r" (a lone
   // "\r" inside a row ends its cell, and the next cell starts after the next tab of the row).
   // A row with fewer cells than the header still gets every column, its missing cells empty.
-  int convert_row(std::string& out, std::string_view row, const std::string& label, const Record& record,
+  // The label of a failed row is its key, or (key null) the record's position.
+  int convert_row(OutputText& out, std::string_view row, const std::string* key, const Record& record,
                   uint32_t record_index) {
     row = row.substr(0, row.find("\r\n"));
+    // Room for the fields, tabs and copied template cells; cells made by callbacks make their own.
+    char* at = out.start_row(row_room_ + row.size() + 2);
     bool short_row = false;
     size_t pos = 0;
-    for (size_t column = 0; column < columns_.size(); ++column) {
+    const PlannedColumn* const plan = columns_.data();
+    const size_t count = columns_.size();
+    for (size_t column = 0; column < count; ++column) {
       std::string_view cell = row.substr(row.size());  // a missing cell: empty
       if (!short_row) {
-        size_t end = pos;
-        while (end < row.size() && row[end] != '\t' && row[end] != '\r') ++end;
-        cell = row.substr(pos, end - pos);
-        const size_t tab = row.find('\t', end);
-        if (tab == std::string_view::npos) {
-          short_row = column + 1 < columns_.size();
+        const size_t end = cell_end(row, pos);
+        cell = std::string_view(row.data() + pos, end - pos);
+        size_t tab = end;
+        if (tab < row.size() && row[tab] != '\t') {
+          while (tab < row.size() && row[tab] != '\t') ++tab;
+        }
+        if (tab == row.size()) {
+          short_row = column + 1 < count;
         } else {
           pos = tab + 1;
         }
       }
-      format_cell(out, columns_[column], cell, record, record_index, column);
+      if (column > 0) *at++ = '\t';
+      at = format_cell(at, out, plan[column], cell, record, record_index);
     }
-    out += "\r\n";
+    *at++ = '\r';
+    *at++ = '\n';
+    out.seek(at);
     if (short_row) {
       LOG_ERROR_LOCATION();
-      log_printf("%s fail1 at lineend\r\n", label.c_str());
+      if (key != nullptr) {
+        log_printf("%s fail1 at lineend\r\n", key->c_str());
+      } else {
+        log_printf("%u fail1 at lineend\r\n", static_cast<unsigned>(record_index));
+      }
       return 0;
     }
     return 1;
@@ -152,42 +350,64 @@ class Conversion {
     key_index_built_ = true;
     for (size_t nl = template_.find('\n'); nl != std::string_view::npos; nl = template_.find('\n', nl + 1)) {
       const size_t start = nl + 1;
-      const size_t end = template_.find_first_of("\t\r", start);
-      if (end == std::string_view::npos) break;
+      const size_t end = cell_end(template_, start);
+      if (end == template_.size()) break;
       auto& index = template_[end] == '\t' ? rows_by_key_tab_ : rows_by_key_cr_;
       index.emplace(std::string(template_.substr(start, end - start)), start);
     }
   }
 
-  void format_cell(std::string& out, const HeaderColumn& column, std::string_view template_cell,
-                   const Record& record, uint32_t record_index, size_t position) {
-    if (position > 0) out += '\t';
-    cell_.clear();
-    if (column.descriptor != nullptr) {
-      if (callbacks_ != nullptr && callbacks_->override_column &&
-          callbacks_->override_column(record, column.text, template_cell, cell_)) {
-        trim_trailing_spaces(cell_);
-        out += cell_;
-        return;
+  // Writes one cell at at (in the row's room) and returns its end. Cells made by a callback go
+  // through out, the row written so far recorded first.
+  char* format_cell(char* at, OutputText& out, const PlannedColumn& column, std::string_view template_cell,
+                    const Record& record, uint32_t record_index) {
+    using Action = PlannedColumn::Action;
+    if (column.handler) {
+      cell_.clear();
+      if (column.handler(record, record_index, template_cell, cell_)) {
+        out.seek(at);
+        if (column.descriptor != nullptr) {
+          out.trimmed(cell_);
+        } else {
+          out.append(cell_);
+        }
+        return out.cursor();
       }
-      format_field(record, *column.descriptor, callbacks_, column.text, cell_);
-      if (cell_.empty() || (column.descriptor->type != FT_STRING && cell_ == "0")) return;
-      trim_trailing_spaces(cell_);
-      out += cell_;
-      return;
     }
-    if (callbacks_ != nullptr && callbacks_->fill_unlisted_column &&
-        callbacks_->fill_unlisted_column(record, column.text, record_index, template_cell, cell_)) {
-      out += cell_;
-      return;
+    const size_t offset = column.offset;
+    // The common actions first, tested in turn.
+    if (column.action == Action::number) {
+      const uint32_t raw = record.u32(offset) & column.mask;
+      if (raw == 0) return at;
+      if (column.is_signed) return write_number(at, static_cast<int32_t>(raw << column.shift) >> column.shift);
+      return write_digits(at, raw);
     }
-    out += template_cell;
+    if (column.action == Action::copy) return write_text(at, template_cell);
+    switch (column.action) {
+      case Action::text: {
+        std::string_view text = record.text(offset, column.width);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        return write_text(at, text);
+      }
+      case Action::custom:
+        cell_.clear();
+        callbacks_->format_custom(record, *column.descriptor, column.header, cell_);
+        if (cell_ == "0") return at;
+        out.seek(at);
+        out.trimmed(cell_);
+        return out.cursor();
+      case Action::number:
+      case Action::copy:
+      case Action::none: return at;
+    }
+    return at;
   }
 
   std::string_view template_;
   const Layout& layout_;
   const TableCallbacks* callbacks_;
-  std::vector<HeaderColumn> columns_;
+  std::vector<PlannedColumn> columns_;
+  size_t row_room_ = 2;
   std::string blank_row_;
   std::optional<std::string_view> expansion_row_;
   uint32_t expansion_count_ = 0;
@@ -222,31 +442,6 @@ void read_template_as_crlf(std::string& text, const std::string& path) {
   }
   // Many editors drop the last line end: the last line is read as if it had one.
   if (!text.empty() && !std::string_view(text).ends_with("\r\n")) text += "\r\n";
-}
-
-void format_field(const Record& record, const ColumnDescriptor& descriptor, const TableCallbacks* callbacks,
-                  std::string_view header, std::string& cell) {
-  const size_t at = descriptor.offset;
-  int64_t value = 0;
-  switch (descriptor.type) {
-    case FT_INT32: value = record.i32(at); break;
-    case FT_UINT32: value = record.u32(at); break;
-    case FT_INT16: value = record.i16(at); break;
-    case FT_UINT16: value = record.u16(at); break;
-    case FT_INT8: value = record.i8(at); break;
-    case FT_UINT8: value = record.u8(at); break;
-    case FT_STRING:
-      cell.assign(record.text(at, static_cast<size_t>(std::max(descriptor.width, 0))));
-      return;
-    case FT_CUSTOM:
-      if (callbacks != nullptr && callbacks->format_custom) callbacks->format_custom(record, descriptor, header, cell);
-      return;
-    default: return;
-  }
-  // The decimal text "%d" or "%u" gives for the field's type.
-  char number[24];
-  const auto written = std::to_chars(number, number + sizeof number, value);
-  cell.assign(number, written.ptr);
 }
 
 int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks) {
@@ -305,16 +500,16 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   }
 
   out.assign(header_copy);
-  out.reserve(template_text.size() + template_text.size() / 2 + 64);
+  OutputText text(out, template_text.size() + template_text.size() / 2 + 64);
   const bool keyed = callbacks != nullptr && static_cast<bool>(callbacks->key_of_record);
   const int shown_count = static_cast<int>(count);
   int successes = 0;
   int failures = 0;
   uint32_t r = 0;
   for (; r < count; ++r) {
-    if (conversion.has_expansion_insert(r)) conversion.insert_expansion_row(out);
+    if (conversion.has_expansion_insert(r)) conversion.insert_expansion_row(text);
     if (r == 0) log_printf("%05d / %05d", 1, shown_count);
-    if (r % 10 == 0) log_printf("%s%05d / %05d", kBackspaces, static_cast<int>(r + 1), shown_count);
+    if (r % 10 == 0) log_progress(static_cast<int>(r + 1), shown_count);
     if (r >= available) {
       LOG_ERROR_LOCATION();
       log_printf("read bin file line %d fail\r\n", static_cast<int>(r));
@@ -324,7 +519,7 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
     if (keyed) {
       std::string key = callbacks->key_of_record(record);
       trim_trailing_spaces(key);
-      if (conversion.convert_row(out, conversion.keyed_row(key), key, record, r) == 1) {
+      if (conversion.convert_row(text, conversion.keyed_row(key), &key, record, r) == 1) {
         ++successes;
       } else {
         LOG_ERROR_LOCATION();
@@ -332,8 +527,7 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
         ++failures;
       }
     } else {
-      const std::string label = std::to_string(r);
-      if (conversion.convert_row(out, conversion.next_sequential_row(), label, record, r) == 1) {
+      if (conversion.convert_row(text, conversion.next_sequential_row(), nullptr, record, r) == 1) {
         ++successes;
       } else {
         LOG_ERROR_LOCATION();
@@ -342,7 +536,8 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
       }
     }
   }
-  log_printf("%s%05d / %05d", kBackspaces, static_cast<int>(r), shown_count);
+  text.finish();
+  log_progress(static_cast<int>(r), shown_count);
   if (failures > 0) {
     LOG_ERROR_LOCATION();
     log_printf("\r\nfinished" TXT_FULL_STOPS "total %d" TXT_FULL_STOPS "success %d" TXT_FULL_STOPS "failed %d!\r\n",

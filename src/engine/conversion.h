@@ -41,7 +41,3 @@ void read_template_as_crlf(std::string& text, const std::string& path);
 // The header check: warns about header cells the layout and the name lists do not know.
 // Returns 0 (after an error report) when a header cell is not followed by a tab or "\r".
 int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks);
-
-// Formats one field by its type; the text the default formatting gives before the zero rule.
-void format_field(const Record& record, const ColumnDescriptor& descriptor, const TableCallbacks* callbacks,
-                  std::string_view header, std::string& cell);

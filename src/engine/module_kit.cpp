@@ -1,5 +1,6 @@
 #include "engine/module_kit.h"
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -10,21 +11,26 @@
 namespace fs = std::filesystem;
 
 std::string generated_key(std::string_view prefix, uint32_t number) {
-  std::string key(prefix);
-  key += std::to_string(number);
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  std::string key;
+  key.reserve(prefix.size() + static_cast<size_t>(written.ptr - digits));
+  key.append(prefix);
+  key.append(digits, written.ptr);
   return key;
 }
 
 FillUnlisted record_index_key(std::string_view header, std::string_view prefix, KeySource source) {
-  return [header, prefix, source](const Record&, std::string_view cell_header, uint32_t record_index,
-                                  std::string_view template_cell, std::string& cell) {
-    if (cell_header != header) return false;
-    if (source == KeySource::template_first && !template_cell.empty()) {
-      cell.assign(template_cell);
-    } else {
-      cell = generated_key(prefix, record_index);
-    }
-    return true;
+  return [header, prefix, source](std::string_view column) -> CellHandler {
+    if (column != header) return {};
+    return [prefix, source](const Record&, uint32_t record_index, std::string_view template_cell, std::string& cell) {
+      if (source == KeySource::template_first && !template_cell.empty()) {
+        cell.assign(template_cell);
+      } else {
+        cell = generated_key(prefix, record_index);
+      }
+      return true;
+    };
   };
 }
 
@@ -111,10 +117,27 @@ void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offs
   layout.add(plain + "(H)", offset + 2 * step, type, width);
 }
 
+bool end_of_line_cell(const Record&, uint32_t, std::string_view, std::string& cell) {
+  cell.assign(1, '0');
+  return true;
+}
+
 FillUnlisted end_of_line_writer(std::string_view header) {
-  return [header](const Record&, std::string_view cell_header, uint32_t, std::string_view, std::string& cell) {
-    if (cell_header != header) return false;
-    cell.assign(1, '0');
-    return true;
+  return [header](std::string_view column) -> CellHandler {
+    if (column != header) return {};
+    return end_of_line_cell;
+  };
+}
+
+CellHandler first_answer(std::vector<CellHandler> handlers) {
+  std::erase_if(handlers, [](const CellHandler& handler) { return !handler; });
+  if (handlers.empty()) return {};
+  if (handlers.size() == 1) return std::move(handlers.front());
+  return [handlers = std::move(handlers)](const Record& record, uint32_t record_index, std::string_view template_cell,
+                                          std::string& cell) {
+    for (const CellHandler& handler : handlers) {
+      if (handler(record, record_index, template_cell, cell)) return true;
+    }
+    return false;
   };
 }

@@ -14,7 +14,7 @@
 // A generated key: a short prefix and a number, "%s%u".
 std::string generated_key(std::string_view prefix, uint32_t number);
 
-using FillUnlisted = decltype(TableCallbacks::fill_unlisted_column);
+using FillUnlisted = FillHook;
 
 enum class KeySource {
   template_first,  // the template's cell when it is not empty, else the generated key
@@ -69,5 +69,18 @@ void add_numbered(Layout& layout, std::string_view prefix, uint32_t first, uint3
 // consecutive fields of the given width.
 void add_difficulty_columns(Layout& layout, std::string_view name, uint32_t offset, FieldType type, int32_t width);
 
+// A hook that serves the one column of this header (a text that outlives the conversion) with
+// the handler cell(record, cell) -> bool, and no other column.
+template <typename Cell>
+ColumnHook::Planner one_column(std::string_view header, Cell cell) {
+  return [header, cell](std::string_view column) { return column == header ? cell_of(cell) : CellHandler(); };
+}
+
+// The handler of a column served by several: the first that makes the cell wins. Empty
+// handlers are skipped; none left gives an empty handler.
+CellHandler first_answer(std::vector<CellHandler> handlers);
+
 // fill_unlisted_column that answers the end-of-line column (such as "*eol") with "0".
 FillUnlisted end_of_line_writer(std::string_view header);
+// The cell handler of a column that always reads "0" (the end-of-line marker columns).
+bool end_of_line_cell(const Record& record, uint32_t record_index, std::string_view template_cell, std::string& cell);

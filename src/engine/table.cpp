@@ -41,8 +41,9 @@ std::string_view Record::text(size_t offset, size_t width) const {
   if (offset >= size_) return {};
   const size_t available = std::min(width, size_ - offset);
   const auto* start = reinterpret_cast<const char*>(data_ + offset);
-  const void* zero = std::memchr(start, 0, available);
-  return {start, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - start) : available};
+  size_t size = 0;
+  while (size < available && start[size] != 0) ++size;
+  return {start, size};
 }
 
 bool name_in_list(const NameList& list, std::string_view name) {

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 enum FieldType : int32_t {
@@ -74,9 +77,19 @@ class Record {
   size_t size() const { return size_; }
   uint8_t u8(size_t offset) const { return offset < size_ ? data_[offset] : 0; }
   int8_t i8(size_t offset) const { return static_cast<int8_t>(u8(offset)); }
-  uint16_t u16(size_t offset) const { return static_cast<uint16_t>(u8(offset) | (u8(offset + 1) << 8)); }
+  uint16_t u16(size_t offset) const {
+    if (offset < size_ && size_ - offset >= 2) {
+      return static_cast<uint16_t>(data_[offset] | (data_[offset + 1] << 8));
+    }
+    return static_cast<uint16_t>(u8(offset) | (u8(offset + 1) << 8));
+  }
   int16_t i16(size_t offset) const { return static_cast<int16_t>(u16(offset)); }
   uint32_t u32(size_t offset) const {
+    if (offset < size_ && size_ - offset >= 4) {
+      const uint8_t* at = data_ + offset;
+      return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+             (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+    }
     return static_cast<uint32_t>(u16(offset)) | (static_cast<uint32_t>(u16(offset + 2)) << 16);
   }
   int32_t i32(size_t offset) const { return static_cast<int32_t>(u32(offset)); }
@@ -94,23 +107,102 @@ using NameList = std::vector<std::string_view>;
 inline constexpr std::string_view kAllNames = "all over in";
 bool name_in_list(const NameList& list, std::string_view name);
 
+// What a module does with the cells of one column: makes the cell and returns true, or returns
+// false to leave this record's cell to the engine.
+using CellHandler = std::function<bool(const Record& record, uint32_t record_index, std::string_view template_cell,
+                                       std::string& cell)>;
+
+// The handler of a column whose cell depends on the record alone: f(record, cell) -> bool.
+template <typename F>
+CellHandler cell_of(F f) {
+  return [f = std::move(f)](const Record& record, uint32_t, std::string_view, std::string& cell) {
+    return f(record, cell);
+  };
+}
+
+// A module's hook into the columns of a table. The engine asks it once per header column, when
+// the table's header has been checked, for the handler of that column's cells; an empty handler
+// leaves the column to the engine for every record. A hook is made from a planner, a function of
+// the header text that returns the handler, or from a function called for every cell with the
+// header text (it then serves every column it is asked about).
+class ColumnHook {
+ public:
+  using Planner = std::function<CellHandler(std::string_view header)>;
+  ColumnHook() = default;
+  explicit operator bool() const { return static_cast<bool>(planner_); }
+  // The handler of the column with this header (the text must outlive the handler), or empty.
+  CellHandler handler(std::string_view header) const { return planner_ ? planner_(header) : CellHandler(); }
+
+ protected:
+  explicit ColumnHook(Planner planner) : planner_(std::move(planner)) {}
+  // Serves every column through one per-cell function, shared by the handlers of all columns.
+  template <typename PerCell, typename Call>
+  static Planner every_column(PerCell per_cell, Call call) {
+    auto shared = std::make_shared<PerCell>(std::move(per_cell));
+    return [shared, call](std::string_view header) -> CellHandler {
+      return [shared, call, header](const Record& record, uint32_t record_index, std::string_view template_cell,
+                                    std::string& cell) {
+        return call(*shared, record, header, record_index, template_cell, cell);
+      };
+    };
+  }
+
+ private:
+  Planner planner_;
+};
+
+template <typename F>
+concept ColumnPlanner = std::is_invocable_r_v<CellHandler, F&, std::string_view>;
+
+// The hook of the columns that have a field: a cell it makes replaces the field's formatting
+// (trailing blanks removed). Per cell: bool(record, header, template_cell, cell).
+class OverrideHook : public ColumnHook {
+ public:
+  OverrideHook() = default;
+  template <ColumnPlanner F>
+  OverrideHook(F planner) : ColumnHook(Planner(std::move(planner))) {}
+  template <typename F>
+    requires(!ColumnPlanner<F> && std::is_invocable_r_v<bool, F&, const Record&, std::string_view, std::string_view,
+                                                        std::string&>)
+  OverrideHook(F per_cell)
+      : ColumnHook(every_column(std::move(per_cell),
+                                [](F& f, const Record& record, std::string_view header, uint32_t,
+                                   std::string_view template_cell, std::string& cell) {
+                                  return f(record, header, template_cell, cell);
+                                })) {}
+};
+
+// The hook of the columns without a field: a cell it makes is written as it is, else the
+// template's cell is kept. Per cell: bool(record, header, record_index, template_cell, cell).
+class FillHook : public ColumnHook {
+ public:
+  FillHook() = default;
+  template <ColumnPlanner F>
+  FillHook(F planner) : ColumnHook(Planner(std::move(planner))) {}
+  template <typename F>
+    requires(!ColumnPlanner<F> && std::is_invocable_r_v<bool, F&, const Record&, std::string_view, uint32_t,
+                                                        std::string_view, std::string&>)
+  FillHook(F per_cell)
+      : ColumnHook(every_column(std::move(per_cell),
+                                [](F& f, const Record& record, std::string_view header, uint32_t record_index,
+                                   std::string_view template_cell, std::string& cell) {
+                                  return f(record, header, record_index, template_cell, cell);
+                                })) {}
+};
+
 // The callbacks a module may set before it converts; an empty slot is skipped. Header cells
 // are passed exactly as the template spells them.
 struct TableCallbacks {
   // Per record: the key that chooses the template row (keyed pairing).
   std::function<std::string(const Record& record)> key_of_record;
-  // Per column with a descriptor, before the default formatting: true when it made the cell.
-  std::function<bool(const Record& record, std::string_view header, std::string_view template_cell,
-                     std::string& cell)>
-      override_column;
+  // Columns with a descriptor, before the default formatting.
+  OverrideHook override_column;
   // Per FT_CUSTOM column.
   std::function<void(const Record& record, const ColumnDescriptor& column, std::string_view header,
                      std::string& cell)>
       format_custom;
-  // Per column without a descriptor: true when it wrote the cell (written as it is).
-  std::function<bool(const Record& record, std::string_view header, uint32_t record_index,
-                     std::string_view template_cell, std::string& cell)>
-      fill_unlisted_column;
+  // Columns without a descriptor.
+  FillHook fill_unlisted_column;
   // Once, after the head is read, with the number of records the table holds (the head's count,
   // or fewer when the file is too short for it).
   std::function<void(uint32_t record_count)> on_record_count;

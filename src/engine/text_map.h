@@ -1,5 +1,6 @@
-// A hash map keyed by text and searched with a string_view: a lookup per cell by header name
-// costs one hash of the header, with no tree walk and no std::string made for the search.
+// A hash map keyed by text and searched with a string_view: a lookup by header name (once per
+// column, when a table's columns are planned) costs one hash of the header, with no tree walk
+// and no std::string made for the search.
 #pragma once
 
 #include <cstddef>

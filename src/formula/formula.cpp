@@ -49,10 +49,12 @@ void name_store_file(const StoreRules& rules) {
 std::string hex_bytes(std::string_view code) {
   std::string text;
   text.reserve(code.size() * 3 + 2);
-  char byte[4];
+  static constexpr char kDigits[] = "0123456789abcdef";
   for (char c : code) {
-    std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned>(static_cast<uint8_t>(c)));
-    text += byte;
+    const auto byte = static_cast<uint8_t>(c);
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
+    text += ' ';
   }
   return text;
 }

@@ -77,7 +77,6 @@ void CodeList::write_part(uint32_t index, size_t from, size_t width, std::string
   write(index, from, width, text);
 }
 
-std::optional<std::string_view> CodeList::at(uint32_t index) const { return part_at(index, 0, width_); }
 
 std::optional<std::string_view> CodeList::part_at(uint32_t index, size_t from, size_t width) const {
   if (!allocated_ || index >= count_ || index >= capacity()) return std::nullopt;

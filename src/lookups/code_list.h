@@ -59,11 +59,19 @@ class CodeList {
 
   // The lookup rule: an index below count gives the entry's text (at most width characters),
   // anything else gives nothing.
-  std::optional<std::string_view> at(uint32_t index) const;
+  std::optional<std::string_view> at(uint32_t index) const {
+    if (!allocated_ || index >= count_ || !holds(index)) return std::nullopt;
+    const char* start = entries_.data() + static_cast<size_t>(index) * width_;
+    size_t size = 0;
+    while (size < width_ && start[size] != 0) ++size;
+    return std::string_view(start, size);
+  }
   // Bytes [from, from + width) of entry i as text, under the same rule.
   std::optional<std::string_view> part_at(uint32_t index, size_t from, size_t width) const;
 
  private:
+  // Whether the block has an entry at index (index below capacity()).
+  bool holds(size_t index) const { return (index + 1) * width_ <= entries_.size(); }
   std::string_view slot(size_t index, size_t from, size_t width) const;
   void write(size_t index, size_t from, size_t width, std::string_view text);
 

@@ -12,8 +12,7 @@ const Layout& layout() {
   return columns;
 }
 
-bool collect_event(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "event") return false;
+bool collect_event(const Record& record, std::string& cell) {
   cell = generated_key("ev", record.u16(0));
   code_list(List::events).append(cell);
   return true;
@@ -23,7 +22,7 @@ int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::events);
-      callbacks.override_column = collect_event;
+      callbacks.override_column = one_column("event", collect_event);
       callbacks.not_used_columns = {"*desc"};
       return convert_table(dirs, "events", 2, layout(), &callbacks);
     }

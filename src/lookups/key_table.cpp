@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "engine/conversion.h"
+#include "engine/module_kit.h"
 
 TableCallbacks provider_callbacks(List provider, const char* source_file, unsigned source_line) {
   CodeList& list = code_list(provider);
@@ -45,11 +46,10 @@ int convert_four_byte_table(const RunDirs& dirs, const FourByteTable& table, Tab
   const Layout layout = {{table.code_column, 0, FT_STRING, 4}};
   CodeList& list = code_list(table.list);
   if (table.text_column.empty()) {
-    callbacks.override_column = [&table, &list](const Record& record, std::string_view header, std::string_view,
-                                                std::string&) {
-      if (header == table.code_column) list.append(record_code(record), table.trim);
+    callbacks.override_column = one_column(table.code_column, [&table, &list](const Record& record, std::string&) {
+      list.append(record_code(record), table.trim);
       return false;
-    };
+    });
   } else {
     callbacks.fill_unlisted_column = [&table, &list](const Record& record, std::string_view header, uint32_t,
                                                      std::string_view template_cell, std::string& cell) {

@@ -93,24 +93,24 @@ LookupColumns magic_lookups(const Layout& layout) {
   return made;
 }
 
-bool resolve_magic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_magic_affix(std::string_view header) {
   static const LookupColumns columns = magic_lookups(magic_affix_layout(AffixTypes::magic));
-  return columns.resolve(record, header, cell);
+  return columns.handler(header);
 }
 
-bool resolve_automagic_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_automagic_affix(std::string_view header) {
   static const LookupColumns columns = magic_lookups(magic_affix_layout(AffixTypes::automagic));
-  return columns.resolve(record, header, cell);
+  return columns.handler(header);
 }
 
-bool resolve_rare_affix(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_rare_affix(std::string_view header) {
   static const LookupColumns columns = [] {
     LookupColumns made(rare_affix_layout());
     made.codes(List::itemtypes, numbered("itype", 1, kRareItypes))
         .codes(List::itemtypes, numbered("etype", 1, kRareEtypes));
     return made;
   }();
-  return columns.resolve(record, header, cell);
+  return columns.handler(header);
 }
 
 }  // namespace

@@ -48,9 +48,11 @@ class DamageToggles {
 
 DamageToggles g_damage;
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "mindam" || header == "maxdam") return g_damage.show(header, cell);
-  return resolve_item_column(record, header, cell);
+CellHandler resolve_column(std::string_view header) {
+  if (header == "mindam" || header == "maxdam") {
+    return [header](const Record&, uint32_t, std::string_view, std::string& cell) { return g_damage.show(header, cell); };
+  }
+  return item_column(header);
 }
 
 int handle(const RunDirs& dirs, int phase) {

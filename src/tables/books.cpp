@@ -30,9 +30,7 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return lookups().resolve(record, header, cell);
-}
+CellHandler resolve(std::string_view header) { return lookups().handler(header); }
 
 bool write_completed(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
   if (header != "Completed") return false;

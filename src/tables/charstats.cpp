@@ -77,13 +77,17 @@ std::optional<uint32_t> string_column_at(std::string_view header) {
 std::string class_key(const Record& record) { return std::string(record.text(kClassAt, kClassWidth)); }
 
 // Body locations, skills and skill tab strings are written as the keys they refer to.
-bool resolve_reference(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (kLookups.resolve(record, header, cell)) return true;
-  if (auto at = string_column_at(header)) {
-    cell.assign(string_key_at(record.u16(*at)).value_or(""));
+CellHandler string_column(std::string_view header) {
+  const auto at = string_column_at(header);
+  if (!at) return {};
+  return cell_of([at = *at](const Record& record, std::string& cell) {
+    cell.assign(string_key_at(record.u16(at)).value_or(""));
     return true;
-  }
-  return false;
+  });
+}
+
+CellHandler resolve_reference(std::string_view header) {
+  return first_answer({kLookups.handler(header), string_column(header)});
 }
 
 int handle(const RunDirs& dirs, int phase) {

@@ -38,9 +38,7 @@ const Layout& layout() {
 
 const LookupColumns kLookups = LookupColumns(layout()).codes(List::playerclass, {"Class"});
 
-bool resolve_class(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return kLookups.resolve(record, header, cell);
-}
+CellHandler resolve_class(std::string_view header) { return kLookups.handler(header); }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {

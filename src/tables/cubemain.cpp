@@ -73,19 +73,22 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (lookups().resolve(record, header, cell)) return true;
+CellHandler resolve_own(std::string_view header) {
   if (const auto n = header_number(header, "input "); n && *n >= 1 && *n <= kInputs) {
-    cell = cube_input_cell(record, input_offset(*n));
-    return true;
+    return cell_of([at = input_offset(*n)](const Record& record, std::string& cell) {
+      cell = cube_input_cell(record, at);
+      return true;
+    });
   }
   for (const Output& output : kOutputs) {
     if (header == output.column) {
-      cell = cube_output_cell(record, output.offset, output.mod_prefix.empty());
-      return true;
+      return cell_of([&output](const Record& record, std::string& cell) {
+        cell = cube_output_cell(record, output.offset, output.mod_prefix.empty());
+        return true;
+      });
     }
   }
-  return false;
+  return {};
 }
 
 // The stored level a level column shows, or nothing for a column that is none.
@@ -113,7 +116,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 2: run_dependencies({"playerclass", "properties", "misc", "itemtypes", "uniqueitems", "setitems"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(lookups(), resolve_own);
       callbacks.fill_unlisted_column = fill_columns(
           {record_index_key("description", "cm", KeySource::always), write_level, end_of_line_writer("*eol")});
       callbacks.accepted_columns = {"description", "lvl",  "b lvl",  "c lvl",  "plvl", "b plvl",

@@ -50,12 +50,14 @@ const LookupColumns& lookups() {
 
 // The gem's code is an item index (weapons, armor and misc together); the mods' codes are
 // properties.
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve(std::string_view header) {
   if (header == "code") {
-    cell = item_cell(record.u32(40));
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      cell = item_cell(record.u32(40));
+      return true;
+    });
   }
-  return lookups().resolve(record, header, cell);
+  return lookups().handler(header);
 }
 
 int handle(const RunDirs& dirs, int phase) {

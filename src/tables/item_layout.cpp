@@ -210,12 +210,14 @@ const Layout& item_layout(ItemTable table) {
   return misc;
 }
 
-bool resolve_item_column(const Record& record, std::string_view header, std::string& cell) {
+CellHandler item_column(std::string_view header) {
   if (header == "namestr") {
-    cell.assign(string_key_at(record.u16(kNameStringOffset), "dummy").value_or(item_code(record)));
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      cell.assign(string_key_at(record.u16(kNameStringOffset), "dummy").value_or(item_code(record)));
+      return true;
+    });
   }
-  return common_lookups().resolve(record, header, cell);
+  return common_lookups().handler(header);
 }
 
 int convert_items(const RunDirs& dirs, ItemTable table, const ItemNames& names, TableCallbacks callbacks) {

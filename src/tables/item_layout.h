@@ -47,5 +47,5 @@ OverrideColumn code_collector(List list);
 
 // The index columns of every item table: type, type2 (item types), dropsound, usesound
 // (sounds) and namestr (the string key, or the item code when the index names no key).
-// Returns false for any other header.
-bool resolve_item_column(const Record& record, std::string_view header, std::string& cell);
+// The handler of such a column; none for any other header.
+CellHandler item_column(std::string_view header);

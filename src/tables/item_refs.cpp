@@ -23,31 +23,32 @@ std::string group_parameter_cell(uint32_t property, int32_t parameter) {
 }
 
 OverrideColumn text_collector(std::string_view header, uint32_t offset, uint32_t width, List list) {
-  return [header, offset, width, list](const Record& record, std::string_view cell_header, std::string_view,
-                                       std::string&) {
-    if (cell_header == header) code_list(list).append(record.text(offset, width));
-    return false;
+  return [header, offset, width, list](std::string_view column) -> CellHandler {
+    if (column != header) return {};
+    return [offset, width, list](const Record& record, uint32_t, std::string_view, std::string&) {
+      code_list(list).append(record.text(offset, width));
+      return false;
+    };
   };
 }
 
 FillUnlisted key_column_writer(std::string_view header, std::function<std::string(const Record&)> key,
                                std::optional<List> collect_into) {
-  return [header, key = std::move(key), collect_into](const Record& record, std::string_view cell_header, uint32_t,
-                                                      std::string_view, std::string& cell) {
-    if (cell_header != header) return false;
-    cell = key(record);
-    if (collect_into) code_list(*collect_into).append(cell);
-    return true;
+  return [header, key = std::move(key), collect_into](std::string_view column) -> CellHandler {
+    if (column != header) return {};
+    return [key, collect_into](const Record& record, uint32_t, std::string_view, std::string& cell) {
+      cell = key(record);
+      if (collect_into) code_list(*collect_into).append(cell);
+      return true;
+    };
   };
 }
 
 FillUnlisted fill_columns(std::vector<FillUnlisted> writers) {
-  return [writers = std::move(writers)](const Record& record, std::string_view header, uint32_t record_index,
-                                        std::string_view template_cell, std::string& cell) {
-    for (const FillUnlisted& writer : writers) {
-      if (writer(record, header, record_index, template_cell, cell)) return true;
-    }
-    return false;
+  return [writers = std::move(writers)](std::string_view header) {
+    std::vector<CellHandler> handlers;
+    for (const FillUnlisted& writer : writers) handlers.push_back(writer.handler(header));
+    return first_answer(std::move(handlers));
   };
 }
 
@@ -57,6 +58,16 @@ GroupParameters::GroupParameters(const Layout& layout, const std::vector<std::st
       parameter_offsets_.emplace(header, field->offset);
     }
   }
+}
+
+CellHandler GroupParameters::handler(std::string_view header) const {
+  const auto found = parameter_offsets_.find(header);
+  if (found == parameter_offsets_.end()) return {};
+  const uint32_t at = found->second;
+  return [at](const Record& record, uint32_t, std::string_view, std::string& cell) {
+    cell = group_parameter_cell(record.u32(at - 4), record.i32(at));
+    return true;
+  };
 }
 
 bool GroupParameters::resolve(const Record& record, std::string_view header, std::string& cell) const {

@@ -45,6 +45,8 @@ class GroupParameters {
  public:
   GroupParameters(const Layout& layout, const std::vector<std::string>& headers);
   bool resolve(const Record& record, std::string_view header, std::string& cell) const;
+  // The override of one parameter column, or none for any other header.
+  CellHandler handler(std::string_view header) const;
 
  private:
   std::map<std::string, uint32_t, std::less<>> parameter_offsets_;
@@ -53,7 +55,7 @@ class GroupParameters {
 // The item code of an item index (weapons, armor and misc together), or empty.
 inline std::string item_cell(uint32_t index) { return std::string(item_code_at(index).value_or("")); }
 
-using OverrideColumn = decltype(TableCallbacks::override_column);
+using OverrideColumn = OverrideHook;
 
 // override_column of a provider's phase 1 that collects from a text column: meeting header
 // appends the record's text field (trailing blanks removed) to the list; the cell keeps its

@@ -80,9 +80,7 @@ TableCallbacks with_text_columns(TableCallbacks callbacks, std::optional<List> c
   return callbacks;
 }
 
-bool resolve_lookup(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return lookups().resolve(record, header, cell);
-}
+CellHandler resolve_lookup(std::string_view header) { return lookups().handler(header); }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {

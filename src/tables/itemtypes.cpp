@@ -65,21 +65,19 @@ TableCallbacks with_text_columns(TableCallbacks callbacks, std::optional<List> c
   return callbacks;
 }
 
-bool count_treasure_class(const Record& record, std::string_view header, std::string_view, std::string&) {
-  if (header == "TreasureClass" && record.u8(kTreasureClassOffset) != 0) g_treasure_classes += kTreasureClassesPerType;
+bool count_treasure_class(const Record& record, std::string&) {
+  if (record.u8(kTreasureClassOffset) != 0) g_treasure_classes += kTreasureClassesPerType;
   return false;
 }
 
-bool resolve_lookup(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return lookups().resolve(record, header, cell);
-}
+CellHandler resolve_lookup(std::string_view header) { return lookups().handler(header); }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       g_treasure_classes = 0;
       TableCallbacks callbacks = with_text_columns(PROVIDER_CALLBACKS(List::itemtypes), List::itemtypes);
-      callbacks.override_column = count_treasure_class;
+      callbacks.override_column = one_column("TreasureClass", count_treasure_class);
       const int result = convert_table(dirs, "itemtypes", kRecordSize, layout(), &callbacks);
       const int32_t offset = static_cast<int32_t>(g_treasure_classes + 1);
       set_tc_offset(offset);

@@ -88,9 +88,7 @@ const LookupColumns kLookups = [] {
   return made;
 }();
 
-bool monster_key(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return kLookups.resolve(record, header, cell);
-}
+CellHandler monster_key(std::string_view header) { return kLookups.handler(header); }
 
 int handle(const RunDirs& dirs, int phase) {
   const std::string joined = join_level_files(dirs.bin_dir);

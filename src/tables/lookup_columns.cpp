@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/module_kit.h"
 #include "lookups/strings.h"
 
 LookupColumn list_column(std::string_view header, uint32_t offset, FieldType type, List list) {
@@ -138,14 +139,48 @@ std::optional<std::string_view> lookup_text(const Record& record, const LookupCo
   return std::nullopt;
 }
 
-bool LookupColumns::resolve(const Record& record, std::string_view header, std::string& cell) const {
-  const LookupColumn* column = find(header);
-  if (column == nullptr) return false;
-  const std::optional<std::string_view> text = lookup_text(record, *column);
+namespace {
+
+bool resolve_cell(const Record& record, const LookupColumn& column, std::string& cell) {
+  const std::optional<std::string_view> text = lookup_text(record, column);
   // A byte that is not 0xFF keeps the column's default formatting.
-  if (column->kind == LookupKind::minus_one_byte && !text) return false;
+  if (column.kind == LookupKind::minus_one_byte && !text) return false;
   cell.assign(text.value_or(""));
   return true;
+}
+
+}  // namespace
+
+bool LookupColumns::resolve(const Record& record, std::string_view header, std::string& cell) const {
+  const LookupColumn* column = find(header);
+  return column != nullptr && resolve_cell(record, *column, cell);
+}
+
+CellHandler LookupColumns::handler(std::string_view header) const {
+  const LookupColumn* column = find(header);
+  if (column == nullptr) return {};
+  if (column->kind == LookupKind::code) {
+    // The most common kind, with its list found once.
+    const CodeList* list = &code_list(column->list);
+    return [list, offset = column->offset, type = column->type](const Record& record, uint32_t, std::string_view,
+                                                               std::string& cell) {
+      cell.assign(list->at(stored_value(record, offset, type)).value_or(""));
+      return true;
+    };
+  }
+  return [column](const Record& record, uint32_t, std::string_view, std::string& cell) {
+    return resolve_cell(record, *column, cell);
+  };
+}
+
+OverrideHook resolved_by(const LookupColumns& columns) {
+  return [&columns](std::string_view header) { return columns.handler(header); };
+}
+
+OverrideHook resolved_by(const LookupColumns& columns, OverrideHook then) {
+  return [&columns, then = std::move(then)](std::string_view header) {
+    return first_answer({columns.handler(header), then.handler(header)});
+  };
 }
 
 bool allocate_code_list(List provider, uint32_t records) {

@@ -2,7 +2,8 @@
 // table's code list, a string key, a formula, a keyword) and are written back as that text in
 // the phase that resolves references. A module states its index columns as a table, either
 // with their fields (header, offset, type) or by header alone with the fields taken from its
-// layout; resolve() answers one cell as an override_column.
+// layout; handler() answers a column of
+// override_column (resolve() one cell).
 #pragma once
 
 #include <cstdint>
@@ -63,7 +64,10 @@ class LookupColumns {
   LookupColumns& minus_one_byte(std::string_view header);
 
   const LookupColumn* find(std::string_view header) const;
-  // override_column: for a listed header writes the resolved text (empty when the number
+  // The override of one column: for a listed header a handler that writes the resolved text;
+  // for any other header, none.
+  CellHandler handler(std::string_view header) const;
+  // As handler(), for a module that answers a cell itself: for a listed header writes the resolved text (empty when the number
   // resolves to nothing) and returns true; any other header: false, cell untouched.
   bool resolve(const Record& record, std::string_view header, std::string& cell) const;
 
@@ -79,6 +83,12 @@ class LookupColumns {
   TextMap<LookupColumn> columns_;
   std::vector<std::string> missing_;
 };
+
+// override_column answered by a table's index columns (which live as long as the program).
+OverrideHook resolved_by(const LookupColumns& columns);
+// override_column answered by a table's index columns first, then by the module's own hook:
+// on a column of both, the hook makes the cells the index column leaves.
+OverrideHook resolved_by(const LookupColumns& columns, OverrideHook then);
 
 // The text an index column's number stands for, or nothing.
 std::optional<std::string_view> lookup_text(const Record& record, const LookupColumn& column);

@@ -16,8 +16,7 @@ const Layout& layout() {
   return columns;
 }
 
-bool fill_name(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "Name") return false;
+bool fill_name(const Record& record, std::string& cell) {
   const uint32_t row = g_rows_met++;
   if (!record.text(0, kRecordSize).empty()) return false;
   cell = generated_key("li", row);
@@ -28,7 +27,7 @@ int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       TableCallbacks callbacks;
-      callbacks.override_column = fill_name;
+      callbacks.override_column = one_column("Name", fill_name);
       return convert_table(dirs, "lowqualityitems", kRecordSize, layout(), &callbacks);
     }
     default: return 1;

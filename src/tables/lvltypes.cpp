@@ -23,11 +23,12 @@ int32_t g_next_id = 0;
 
 // "Id" numbers the records of this conversion; every other column as the name key answers it.
 FillUnlisted with_running_id(FillUnlisted name_key) {
-  return [name_key = std::move(name_key)](const Record& record, std::string_view header, uint32_t record_index,
-                                          std::string_view template_cell, std::string& cell) {
-    if (header != "Id") return name_key(record, header, record_index, template_cell, cell);
-    cell = std::to_string(g_next_id++);
-    return true;
+  return [name_key = std::move(name_key)](std::string_view header) -> CellHandler {
+    if (header != "Id") return name_key.handler(header);
+    return [](const Record&, uint32_t, std::string_view, std::string& cell) {
+      cell = std::to_string(g_next_id++);
+      return true;
+    };
   };
 }
 

@@ -41,13 +41,15 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_column(std::string_view header) {
   if (header == "rarity") {
-    if (record.u8(kRarityOffset) != kRarity999) return false;
-    cell = "999";
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      if (record.u8(kRarityOffset) != kRarity999) return false;
+      cell = "999";
+      return true;
+    });
   }
-  return lookups().resolve(record, header, cell) || resolve_item_column(record, header, cell);
+  return first_answer({lookups().handler(header), item_column(header)});
 }
 
 int handle(const RunDirs& dirs, int phase) {

@@ -26,12 +26,14 @@ const Layout& layout() {
 const LookupColumns kLookups =
     LookupColumns(layout()).codes(List::monstats, {"monster"}).codes(List::bodylocs, numbered("loc", 1, 3));
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header == "monster" && record.u16(0) == kEndMarker) {
+CellHandler resolve(std::string_view header) {
+  if (header != "monster") return kLookups.handler(header);
+  const CellHandler end_marker = cell_of([](const Record& record, std::string& cell) {
+    if (record.u16(0) != kEndMarker) return false;
     cell = "*end*  do not remove";
     return true;
-  }
-  return kLookups.resolve(record, header, cell);
+  });
+  return first_answer({end_marker, kLookups.handler(header)});
 }
 
 int handle(const RunDirs& dirs, int phase) {

@@ -4,6 +4,7 @@
 // list known.
 #include "base/registry.h"
 #include "engine/conversion.h"
+#include "engine/module_kit.h"
 #include "lookups/code_list.h"
 
 namespace {
@@ -16,8 +17,7 @@ const Layout& layout() {
   return columns;
 }
 
-bool resolve_place(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "Place") return false;
+bool resolve_place(const Record& record, std::string& cell) {
   const uint16_t place = record.u16(2);
   switch (record.u8(kPlaceKind)) {
     case 0: cell.assign(code_text(List::monplace, place)); break;
@@ -37,7 +37,7 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve_place;
+      callbacks.override_column = one_column("Place", resolve_place);
       return convert_table(dirs, "monpreset", kRecordSize, layout(), &callbacks);
     }
     default: return 1;

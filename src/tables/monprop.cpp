@@ -56,19 +56,20 @@ const LookupColumns kLookups = [] {
 }();
 
 // Phase 1: the set key, also collected into the monprop list.
-bool collect_key(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "Id") return false;
+bool collect_key(const Record& record, std::string& cell) {
   cell = set_key(record);
   code_list(List::monprop).append(cell);
   return true;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve(std::string_view header) {
   if (header == "Id") {
-    cell = set_key(record);
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      cell = set_key(record);
+      return true;
+    });
   }
-  return kLookups.resolve(record, header, cell);
+  return kLookups.handler(header);
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -77,7 +78,7 @@ int handle(const RunDirs& dirs, int phase) {
   callbacks.accepted_columns = {"*eol"};
   switch (phase) {
     case 1:
-      callbacks.override_column = collect_key;
+      callbacks.override_column = one_column("Id", collect_key);
       return convert_table(dirs, "monprop", kRecordSize, layout(), &callbacks);
     case 2:
       run_dependency("properties");

@@ -214,11 +214,13 @@ std::string_view resolve(const Lookup& lookup, const Record& record) {
   return {};
 }
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_column(std::string_view header) {
   const auto found = lookups().find(header);
-  if (found == lookups().end()) return false;
-  cell.assign(resolve(found->second, record));
-  return true;
+  if (found == lookups().end()) return {};
+  return cell_of([lookup = &found->second](const Record& record, std::string& cell) {
+    cell.assign(resolve(*lookup, record));
+    return true;
+  });
 }
 
 // ---- Key writer ------------------------------------------------------------------------------

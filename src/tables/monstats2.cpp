@@ -156,24 +156,25 @@ const LookupTable& lookups() {
   return table;
 }
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_column(std::string_view header) {
   const auto found = lookups().find(header);
-  if (found == lookups().end()) return false;
-  switch (found->second.source) {
-    case Source::monster_key: cell.assign(code_text(List::monstats, record.u32(0))); break;
-    case Source::component: cell = component_variants(record, found->second.component); break;
-    case Source::mode_code: cell.assign(monster_mode_code(record.u8(267))); break;
-    case Source::skill: cell.assign(code_text(List::skills, record.u16(268))); break;
-  }
-  return true;
+  if (found == lookups().end()) return {};
+  return cell_of([lookup = &found->second](const Record& record, std::string& cell) {
+    switch (lookup->source) {
+      case Source::monster_key: cell.assign(code_text(List::monstats, record.u32(0))); break;
+      case Source::component: cell = component_variants(record, lookup->component); break;
+      case Source::mode_code: cell.assign(monster_mode_code(record.u8(267))); break;
+      case Source::skill: cell.assign(code_text(List::skills, record.u16(268))); break;
+    }
+    return true;
+  });
 }
 
 // ---- Phase 1 collector -----------------------------------------------------------------------
 
 // "Id": the key of monster class Id, also stored at entry Id of this module's list (an Id the
 // list has no entry for stores nothing).
-bool collect_key(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "Id") return false;
+bool collect_key(const Record& record, std::string& cell) {
   const uint32_t id = record.u32(0);
   cell.assign(code_text(List::monstats, id));
   code_list(List::monstats2).place(id, cell);
@@ -185,7 +186,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       run_dependency("monstats");
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monstats2);
-      callbacks.override_column = collect_key;
+      callbacks.override_column = one_column("Id", collect_key);
       callbacks.accepted_columns = {"EOL"};
       return convert_table(dirs, "monstats2", kMonstats2RecordSize, monstats2_layout(), &callbacks);
     }

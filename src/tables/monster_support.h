@@ -1,5 +1,4 @@
-// Pieces the monster support tables share: index columns into the monster modes, the override
-// that answers index columns, the key columns of a table keyed by position and the end-of-line
+// Pieces the monster support tables share: index columns into the monster modes, the key columns of a table keyed by position and the end-of-line
 // cell.
 #pragma once
 
@@ -23,13 +22,6 @@ inline LookupColumn monster_mode_column(std::string_view header, uint32_t offset
   return column;
 }
 
-// override_column answered by a table's index columns (which live as long as the program).
-inline auto resolved_by(const LookupColumns& columns) {
-  return [&columns](const Record& record, std::string_view header, std::string_view, std::string& cell) {
-    return columns.resolve(record, header, cell);
-  };
-}
-
 // The code of a monster mode, or "" when the index gives none.
 inline std::string_view monster_mode_code(uint32_t index) { return mode_code_at(List::monmode, index).value_or(""); }
 
@@ -38,15 +30,14 @@ inline std::string_view monster_mode_code(uint32_t index) { return mode_code_at(
 // it. The texts must outlive the conversion (string literals).
 inline FillUnlisted position_keys(std::string_view key_header, std::string_view prefix, std::string_view eol_header,
                                   CodeList* collect = nullptr) {
-  return [=](const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
-    if (header == eol_header) {
-      cell.assign(1, '0');
+  return [=](std::string_view header) -> CellHandler {
+    if (header == eol_header) return end_of_line_cell;
+    if (header != key_header) return {};
+    return [prefix, collect](const Record&, uint32_t record_index, std::string_view, std::string& cell) {
+      cell = generated_key(prefix, record_index);
+      if (collect != nullptr) collect->append(cell);
       return true;
-    }
-    if (header != key_header) return false;
-    cell = generated_key(prefix, record_index);
-    if (collect != nullptr) collect->append(cell);
-    return true;
+    };
   };
 }
 

@@ -16,9 +16,7 @@ const Layout& layout() {
 int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules, const FillUnlisted& extra_columns,
                        NameList accepted_columns) {
   TableCallbacks callbacks;
-  callbacks.override_column = [&rules](const Record& record, std::string_view header, std::string_view,
-                                       std::string& cell) {
-    if (header != "Name") return false;
+  callbacks.override_column = one_column("Name", [&rules](const Record& record, std::string& cell) {
     const uint16_t index = record.u16(0);
     if (const auto key = string_key_at(index, rules.excluded_key)) {
       cell.assign(*key);
@@ -26,7 +24,7 @@ int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules, const Fi
       cell = generated_key(rules.fallback_prefix, index);
     }
     return true;
-  };
+  });
   callbacks.fill_unlisted_column = extra_columns;
   callbacks.accepted_columns = std::move(accepted_columns);
   return convert_table(dirs, rules.table_name, kNamePartRecordSize, layout(), &callbacks);

@@ -32,8 +32,7 @@ std::string property_key(const Record& record) { return generated_key(kKeyPrefix
 
 // Phase 1: the code cell is the property key, which also goes into the list at the code.
 // A code the list has no room for (not below the record count) is not stored.
-bool collect_code(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "code") return false;
+bool collect_code(const Record& record, std::string& cell) {
   cell = property_key(record);
   code_list(List::properties).place(record.u16(0), cell);
   return true;
@@ -49,12 +48,14 @@ const LookupColumns& lookups() {
 }
 
 // Phase 5: the code cell again, and statN through the item stat list.
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve(std::string_view header) {
   if (header == "code") {
-    cell = property_key(record);
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      cell = property_key(record);
+      return true;
+    });
   }
-  return lookups().resolve(record, header, cell);
+  return lookups().handler(header);
 }
 
 TableCallbacks with_name_lists(TableCallbacks callbacks) {
@@ -67,7 +68,7 @@ int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::properties));
-      callbacks.override_column = collect_code;
+      callbacks.override_column = one_column("code", collect_code);
       return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);
     }
     case 2: run_dependencies({"itemstatcost"}); return 1;

@@ -34,13 +34,13 @@ const Layout& layout() {
   return columns;
 }
 
-bool resolve_mods(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve_mods(std::string_view header) {
   static const LookupColumns columns = [] {
     LookupColumns made(layout());
     made.codes(List::properties, numbered("mod", 1, kMods, "code"));
     return made;
   }();
-  return columns.resolve(record, header, cell);
+  return columns.handler(header);
 }
 
 int convert(const RunDirs& dirs, bool resolve) {

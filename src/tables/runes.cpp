@@ -61,21 +61,24 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  if (lookups().resolve(record, header, cell)) return true;
+CellHandler resolve_own(std::string_view header) {
   if (header.size() == 5) {
     if (const auto n = header_number(header, "Rune"); n && *n >= 1 && *n <= kRunes) {
-      cell = item_cell(record.u32(rune_offset(*n)));
-      return true;
+      return cell_of([at = rune_offset(*n)](const Record& record, std::string& cell) {
+        cell = item_cell(record.u32(at));
+        return true;
+      });
     }
   }
   if (header.size() == 8) {
     if (const auto n = header_number(header, "T1Param"); n && *n >= 1 && *n <= kPropertyGroups) {
-      cell = skill_parameter_cell(record.i32(group_offset(*n) + 4));
-      return true;
+      return cell_of([at = group_offset(*n) + 4](const Record& record, std::string& cell) {
+        cell = skill_parameter_cell(record.i32(at));
+        return true;
+      });
     }
   }
-  return false;
+  return {};
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -83,7 +86,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 2: run_dependencies({"itemtypes", "armor", "weapons", "misc", "properties", "skills"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(lookups(), resolve_own);
       callbacks.fill_unlisted_column = end_of_line_writer("eol");
       callbacks.not_used_columns = {"*runes"};
       callbacks.accepted_columns = {"eol"};

@@ -82,8 +82,8 @@ const GroupParameters& parameters() {
   return columns;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return lookups().resolve(record, header, cell) || parameters().resolve(record, header, cell);
+CellHandler resolve(std::string_view header) {
+  return first_answer({lookups().handler(header), parameters().handler(header)});
 }
 
 TableCallbacks with_name_lists(TableCallbacks callbacks) {

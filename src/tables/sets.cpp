@@ -71,13 +71,15 @@ FillUnlisted set_key_writer(std::optional<List> collect_into) {
   return fill_columns({key_column_writer("index", set_key, collect_into), end_of_line_writer("*eol")});
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve(std::string_view header) {
   if (header == "name") {
-    const auto key = string_key_at(record.u16(2));
-    cell = key && *key != "dummy" ? std::string(*key) : set_key(record);
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      const auto key = string_key_at(record.u16(2));
+      cell = key && *key != "dummy" ? std::string(*key) : set_key(record);
+      return true;
+    });
   }
-  return lookups().resolve(record, header, cell) || parameters().resolve(record, header, cell);
+  return first_answer({lookups().handler(header), parameters().handler(header)});
 }
 
 int convert(const RunDirs& dirs, TableCallbacks callbacks) {

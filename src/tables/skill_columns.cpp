@@ -16,13 +16,16 @@ namespace {
 FillUnlisted key_columns(const SkillTable& table, CodeList* collect) {
   const FillUnlisted key = record_index_key(table.key_column, table.key_prefix, KeySource::always);
   const FillUnlisted eol = table.eol_column.empty() ? FillUnlisted() : end_of_line_writer(table.eol_column);
-  return [key, eol, collect](const Record& record, std::string_view header, uint32_t record_index,
-                             std::string_view template_cell, std::string& cell) {
-    if (key(record, header, record_index, template_cell, cell)) {
-      if (collect != nullptr) collect->append(cell);
+  return [key, eol, collect](std::string_view header) -> CellHandler {
+    CellHandler key_cell = key.handler(header);
+    if (!key_cell) return eol.handler(header);
+    if (collect == nullptr) return key_cell;
+    return [key_cell, collect](const Record& record, uint32_t record_index, std::string_view template_cell,
+                               std::string& cell) {
+      key_cell(record, record_index, template_cell, cell);
+      collect->append(cell);
       return true;
-    }
-    return eol && eol(record, header, record_index, template_cell, cell);
+    };
   };
 }
 
@@ -49,8 +52,7 @@ int convert_collecting_keys(const RunDirs& dirs, const SkillTable& table) {
 int convert_resolving_references(const RunDirs& dirs, const SkillTable& table) {
   TableCallbacks callbacks = callbacks_of(table, nullptr);
   const LookupColumns& lookups = table.lookups();
-  callbacks.override_column = [&lookups](const Record& record, std::string_view header, std::string_view,
-                                         std::string& cell) { return lookups.resolve(record, header, cell); };
+  callbacks.override_column = resolved_by(lookups);
   callbacks.format_custom = format_flags_only;  // a table without flag columns never calls it
   return convert_table(dirs, table.file, table.record_size, table.layout(), &callbacks);
 }

@@ -26,8 +26,7 @@ const Layout& layout() {
 }
 
 // Phase 1: the Name column carries the key ("su" + the keys collected so far) into the list.
-bool collect_key(const Record&, std::string_view header, std::string_view, std::string& cell) {
-  if (header != "Name") return false;
+bool collect_key(const Record&, std::string& cell) {
   CodeList& list = code_list(List::superuniques);
   cell = generated_key("su", list.count());
   list.append(cell);
@@ -53,19 +52,23 @@ bool tc_cell(uint16_t treasure_class, std::string& cell) {
 // resolved (phase 1 counts its keys the same way).
 uint32_t g_names_written = 0;
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
+CellHandler resolve(std::string_view header) {
   if (header == "Name") {
-    // A name index that gives no string keeps the record's own key.
-    const auto key = string_key_at(record.u16(2), "dummy");
-    cell = key ? std::string(*key) : generated_key("su", g_names_written);
-    ++g_names_written;
-    return true;
+    return cell_of([](const Record& record, std::string& cell) {
+      // A name index that gives no string keeps the record's own key.
+      const auto key = string_key_at(record.u16(2), "dummy");
+      cell = key ? std::string(*key) : generated_key("su", g_names_written);
+      ++g_names_written;
+      return true;
+    });
   }
-  if (kLookups.resolve(record, header, cell)) return true;
-  if (header == "TC") return tc_cell(record.u16(44), cell);
-  if (header == "TC(N)") return tc_cell(record.u16(46), cell);
-  if (header == "TC(H)") return tc_cell(record.u16(48), cell);
-  return false;
+  uint32_t at = 0;
+  if (header == "TC") at = 44;
+  if (header == "TC(N)") at = 46;
+  if (header == "TC(H)") at = 48;
+  const CellHandler treasure_class =
+      at == 0 ? CellHandler() : cell_of([at](const Record& record, std::string& cell) { return tc_cell(record.u16(at), cell); });
+  return first_answer({kLookups.handler(header), treasure_class});
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -75,7 +78,7 @@ int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1:
       run_dependency("string");
-      callbacks.override_column = collect_key;
+      callbacks.override_column = one_column("Name", collect_key);
       return convert_table(dirs, "superuniques", kRecordSize, layout(), &callbacks);
     case 2:
       run_dependency("string");

@@ -54,9 +54,7 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-bool resolve(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return lookups().resolve(record, header, cell);
-}
+CellHandler resolve(std::string_view header) { return lookups().handler(header); }
 
 TableCallbacks with_name_lists(TableCallbacks callbacks) {
   callbacks.not_used_columns = {"*type", "*uber"};

@@ -21,8 +21,8 @@ const LookupColumns& lookups() {
   return columns;
 }
 
-bool resolve_column(const Record& record, std::string_view header, std::string_view, std::string& cell) {
-  return lookups().resolve(record, header, cell) || resolve_item_column(record, header, cell);
+CellHandler resolve_column(std::string_view header) {
+  return first_answer({lookups().handler(header), item_column(header)});
 }
 
 int handle(const RunDirs& dirs, int phase) {

@@ -92,6 +92,39 @@ TEST(FormatCell, CallbacksDecideTheirCells) {
   EXPECT_EQ(c.output, table({{"over", "custom", "plain", "unlisted", "copied"}, {"0", "", "", "row 0 ", "kept"}}));
 }
 
+// A planned hook is asked once per header column; its handler may leave a record's cell to the
+// engine, which then formats the field (or keeps the template's cell).
+TEST(FormatCell, PlannedHooksAreAskedOncePerColumn) {
+  RunTree tree;
+  fs::create_directory(tree.output_dir);
+  const Layout layout = {{"n", 0, FT_UINT32, 4}, {"m", 0, FT_UINT32, 4}};
+  tree.add_template("t", table({{"n", "m", "k", "e"}, {"a", "b", "c", "d"}, {"w", "x", "y", "z"}}));
+  tree.add_bin("t", Bin(4).record().u32(0, 5).record().u32(0, 7).bytes());
+  std::vector<std::string> asked;
+  TableCallbacks callbacks;
+  callbacks.override_column = [&asked](std::string_view header) -> CellHandler {
+    asked.emplace_back(header);
+    if (header != "n") return {};
+    return cell_of([](const Record& record, std::string& cell) {
+      if (record.u32(0) != 5) return false;
+      cell = "five ";
+      return true;
+    });
+  };
+  callbacks.fill_unlisted_column = [&asked](std::string_view header) -> CellHandler {
+    asked.emplace_back(header);
+    if (header != "k") return {};
+    return [](const Record&, uint32_t index, std::string_view template_cell, std::string& cell) {
+      if (index == 0) return false;
+      cell = std::string(template_cell) + "!";
+      return true;
+    };
+  };
+  const Converted c = convert(tree, layout, &callbacks, 4);
+  EXPECT_EQ(c.output, table({{"n", "m", "k", "e"}, {"five", "5", "c", "d"}, {"7", "7", "y!", "z"}}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"n", "m", "k", "e"}));
+}
+
 TEST(HeaderCheck, WarningsFollowTheNameLists) {
   RunTree tree;
   fs::create_directory(tree.output_dir);

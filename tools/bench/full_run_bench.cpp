@@ -5,10 +5,15 @@
 // console sent to a file, then once more to /dev/null) and reports the wall time, records and
 // cells per second, the child's peak resident memory, and the I/O floor of the same data:
 // reading every input file and writing as many output bytes, as many files, as the run wrote.
+// The large run's time is also given as a multiple of that floor. With --baseline, a second
+// build of the program (an earlier version) is timed on the same sets in the same run, and the
+// large set's figures of both are printed with their speed ratio.
 //
-//   txtrebuild-bench [--program PATH] [--work DIR] [--large N] [--seed S] [--repeat R]
+//   txtrebuild-bench [--program PATH] [--baseline PATH] [--work DIR] [--large N] [--seed S]
+//                    [--repeat R]
 //
-// Each time is the median of R runs (default 5); the memory is the largest of them. The exit
+// Each time is the median of R runs (default 5), all the runs of all the scales (and the I/O
+// floors) taken in turns; the memory is the largest of them. The exit
 // status is 1 when a run fails.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -39,6 +44,7 @@ constexpr double kTargetRssMiB = 64.0;
 
 struct Options {
   fs::path program = TXTREBUILD_BENCH_PROGRAM;
+  fs::path baseline;  // empty: no baseline timed
   fs::path work = fs::temp_directory_path() / "txtrebuild-bench";
   uint32_t large = samples::kLargeScale;
   uint64_t seed = 1;
@@ -60,6 +66,7 @@ struct ScaleFigures {
   uint64_t output_bytes = 0;
   RunFigures to_file;
   RunFigures to_null;
+  RunFigures baseline;  // the baseline program, console to a file (when one is given)
   double floor_seconds = 0;
 };
 
@@ -88,14 +95,14 @@ uint32_t head_of(const std::string& bytes) {
 }
 
 // Runs the program once in dir on its template/, bin/ and out/; the console goes to console.
-RunFigures run_once(const Options& options, const fs::path& dir, const fs::path& console) {
+RunFigures run_once(const fs::path& program_path, const fs::path& dir, const fs::path& console) {
   std::error_code error;
   fs::remove_all(dir / "out", error);
   fs::remove(dir / "output.txt", error);
   const fs::path answer = dir / "answer.txt";
   std::ofstream(answer, std::ios::binary) << "y\n";
 
-  const std::string program = options.program.string();
+  const std::string program = program_path.string();
   std::vector<std::string> args = {program, "-template", "template", "-bin", "bin", "-output", "out", "-all"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -127,9 +134,7 @@ RunFigures run_once(const Options& options, const fs::path& dir, const fs::path&
   return figures;
 }
 
-RunFigures median_run(const Options& options, const fs::path& dir, const fs::path& console) {
-  std::vector<RunFigures> runs;
-  for (int i = 0; i < options.repeat; ++i) runs.push_back(run_once(options, dir, console));
+RunFigures median_of(const std::vector<RunFigures>& runs) {
   RunFigures median = runs[runs.size() / 2];
   std::vector<double> times;
   std::vector<double> cpu_times;
@@ -199,8 +204,12 @@ uint64_t count_cells(const fs::path& dir) {
   return cells;
 }
 
-bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
-  const fs::path dir = options.work / ("scale-" + std::to_string(scale));
+fs::path scale_dir(const Options& options, uint32_t scale) { return options.work / ("scale-" + std::to_string(scale)); }
+
+// Writes the set of one scale and runs the program on it once: the run must succeed; its
+// outputs give the sizes the I/O floor writes and the cells counted.
+bool prepare(const Options& options, uint32_t scale, ScaleFigures& figures, std::vector<uintmax_t>& output_sizes) {
+  const fs::path dir = scale_dir(options, scale);
   std::error_code error;
   fs::remove_all(dir, error);
   samples::write_all_samples({dir / "template", dir / "bin"}, {scale, options.seed});
@@ -213,14 +222,12 @@ bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
       }
     }
   }
-  figures.to_null = median_run(options, dir, "/dev/null");
-  figures.to_file = median_run(options, dir, dir / "console.txt");
+  const RunFigures first = run_once(options.program, dir, dir / "console.txt");
   const std::string console = read_all(dir / "console.txt");
-  if (!figures.to_file.ok || !figures.to_null.ok || console.find("success 86!") == std::string::npos) {
+  if (!first.ok || console.find("success 86!") == std::string::npos) {
     std::fprintf(stderr, "the run at scale %u failed (see %s)\n", scale, (dir / "console.txt").c_str());
     return false;
   }
-  std::vector<uintmax_t> output_sizes;
   for (const auto& entry : fs::directory_iterator(dir / "out")) {
     output_sizes.push_back(entry.file_size());
     figures.output_bytes += entry.file_size();
@@ -233,10 +240,51 @@ bool measure(const Options& options, uint32_t scale, ScaleFigures& figures) {
     }
   }
   figures.cells = count_cells(dir);
-  std::vector<double> floors;
-  for (int i = 0; i < options.repeat; ++i) floors.push_back(io_floor(dir, output_sizes));
-  std::sort(floors.begin(), floors.end());
-  figures.floor_seconds = floors[floors.size() / 2];
+  return true;
+}
+
+// Times every scale R times in turns: in each turn, for each scale, the baseline (when given)
+// and the program with the console to a file, the program with it to /dev/null, and the I/O
+// floor. A change in the machine's load over the run then weighs on every figure alike, and
+// the figures compared (program and baseline, large and half, run and floor) come from the
+// same moments.
+bool measure_all(const Options& options, std::vector<ScaleFigures>& all) {
+  std::vector<std::vector<uintmax_t>> output_sizes(all.size());
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (!prepare(options, all[k].scale, all[k], output_sizes[k])) return false;
+  }
+  struct Runs {
+    std::vector<RunFigures> to_file, to_null, baseline;
+    std::vector<double> floors;
+  };
+  std::vector<Runs> runs(all.size());
+  for (int i = 0; i < options.repeat; ++i) {
+    for (size_t k = 0; k < all.size(); ++k) {
+      const fs::path dir = scale_dir(options, all[k].scale);
+      if (!options.baseline.empty()) runs[k].baseline.push_back(run_once(options.baseline, dir, dir / "console.txt"));
+      runs[k].to_file.push_back(run_once(options.program, dir, dir / "console.txt"));
+      runs[k].to_null.push_back(run_once(options.program, dir, "/dev/null"));
+      runs[k].floors.push_back(io_floor(dir, output_sizes[k]));
+    }
+  }
+  for (size_t k = 0; k < all.size(); ++k) {
+    ScaleFigures& figures = all[k];
+    figures.to_file = median_of(runs[k].to_file);
+    figures.to_null = median_of(runs[k].to_null);
+    std::sort(runs[k].floors.begin(), runs[k].floors.end());
+    figures.floor_seconds = runs[k].floors[runs[k].floors.size() / 2];
+    if (!figures.to_file.ok || !figures.to_null.ok) {
+      std::fprintf(stderr, "a run at scale %u failed\n", figures.scale);
+      return false;
+    }
+    if (!options.baseline.empty()) {
+      figures.baseline = median_of(runs[k].baseline);
+      if (!figures.baseline.ok) {
+        std::fprintf(stderr, "a baseline run at scale %u failed\n", figures.scale);
+        return false;
+      }
+    }
+  }
   return true;
 }
 
@@ -247,7 +295,9 @@ bool parse_number(const char* text, uint64_t& value) {
 }
 
 int usage(const char* program) {
-  std::fprintf(stderr, "usage: %s [--program PATH] [--work DIR] [--large N] [--seed S] [--repeat R]\n", program);
+  std::fprintf(stderr,
+               "usage: %s [--program PATH] [--baseline PATH] [--work DIR] [--large N] [--seed S] [--repeat R]\n",
+               program);
   return 2;
 }
 
@@ -262,6 +312,8 @@ int main(int argc, char** argv) {
     uint64_t number = 0;
     if (arg == "--program") {
       options.program = fs::absolute(value);
+    } else if (arg == "--baseline") {
+      options.baseline = fs::absolute(value);
     } else if (arg == "--work") {
       options.work = fs::absolute(value);
     } else if (arg == "--large" && parse_number(value, number) && number >= 2 && number <= 10000) {
@@ -278,14 +330,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no program at %s (build it, or give --program)\n", options.program.c_str());
     return 1;
   }
+  if (!options.baseline.empty() && !fs::exists(options.baseline)) {
+    std::fprintf(stderr, "no baseline program at %s\n", options.baseline.c_str());
+    return 1;
+  }
   std::printf("program %s, work directory %s, median of %d runs\n", options.program.c_str(), options.work.c_str(),
               options.repeat);
   std::vector<ScaleFigures> all;
   for (uint32_t scale : {1U, options.large / 2, options.large}) {
     ScaleFigures figures;
-    if (!measure(options, scale, figures)) return 1;
+    figures.scale = scale;
     all.push_back(figures);
   }
+  if (!measure_all(options, all)) return 1;
   std::printf("\n%6s %8s %9s %7s %7s %8s %8s %10s %9s %8s %9s %9s\n", "scale", "records", "cells", "in MiB",
               "out MiB", "wall ms", "cpu ms", "records/s", "Mcells/s", "RSS MiB", "floor ms", "null ms");
   for (const ScaleFigures& f : all) {
@@ -309,6 +366,16 @@ int main(int argc, char** argv) {
   std::printf("large run, console to a file %.1f ms, to /dev/null %.1f ms (%+.1f%%)\n", large.to_file.seconds * 1000.0,
               large.to_null.seconds * 1000.0,
               (large.to_file.seconds - large.to_null.seconds) / large.to_null.seconds * 100.0);
-  std::printf("large run, %.1fx its I/O floor\n", large.to_file.seconds / large.floor_seconds);
+  std::printf("large run, %.1f ms wall, %.1f ms cpu: %.1fx its I/O floor of %.1f ms\n", large.to_file.seconds * 1000.0,
+              large.to_file.cpu_seconds * 1000.0, large.to_file.seconds / large.floor_seconds,
+              large.floor_seconds * 1000.0);
+  if (!options.baseline.empty()) {
+    std::printf("baseline %s\n", options.baseline.c_str());
+    std::printf("large run of the baseline, %.1f ms wall, %.1f ms cpu, %.1f MiB: %.1fx the I/O floor\n",
+                large.baseline.seconds * 1000.0, large.baseline.cpu_seconds * 1000.0, large.baseline.rss_mib,
+                large.baseline.seconds / large.floor_seconds);
+    std::printf("speed against the baseline: %.2fx by wall time, %.2fx by cpu time\n",
+                large.baseline.seconds / large.to_file.seconds, large.baseline.cpu_seconds / large.to_file.cpu_seconds);
+  }
   return 0;
 }
