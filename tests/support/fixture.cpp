@@ -165,6 +165,21 @@ RunResult run_program(const fs::path& cwd, const std::vector<std::string>& args,
   return run_command(program_command(), cwd, args, stdin_text);
 }
 
+namespace {
+
+// In a forked child: replaces it with the program and its arguments (exit status 127 when the
+// program cannot be started).
+[[noreturn]] void exec_command(std::vector<std::string> command, const std::vector<std::string>& args) {
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : command) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
 RunResult run_command(const std::vector<std::string>& program, const fs::path& cwd,
                       const std::vector<std::string>& args, std::string_view stdin_text) {
   const fs::path input_path = cwd / ".stdin";
@@ -180,13 +195,7 @@ RunResult run_command(const std::vector<std::string>& program, const fs::path& c
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);  // the program writes nothing there; a runner such as wine may
-    std::vector<std::string> command = program;
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
+    exec_command(program, args);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -215,13 +224,7 @@ RunResult run_with_file_size_limit(const fs::path& cwd, const std::vector<std::s
     const struct rlimit limit = {file_size_limit, file_size_limit};
     ::signal(SIGXFSZ, SIG_IGN);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-    std::vector<std::string> command = {TXTREBUILD_EXE};
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+    exec_command({TXTREBUILD_EXE}, args);
   }
   ::close(console[1]);
   RunResult result;
