@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -198,4 +199,30 @@ TEST(InputFolders, AMissingInputFolderIsSaidOnce) {
                                                           "out", "-file", "gamble"})
                             .console,
                         "cannot find"));
+}
+
+TEST(InputFolders, TheScratchFolderIsGoneWhenTheRunEnds) {
+  const fixture::TempDir temporary;
+  const char* saved = std::getenv("TMPDIR");
+  const std::string restore = saved != nullptr ? saved : "";
+  ::setenv("TMPDIR", temporary.path().c_str(), 1);
+  struct Case {
+    const char* what;
+    std::function<void(const RunTree&)> change;
+    int exit_status;
+  };
+  const Case cases[] = {
+      {"every module succeeds", {}, 0},
+      {"levels fails after the join", [](const RunTree& t) { fs::remove(t.template_dir / "levels.txt"); }, 1},
+  };
+  for (const Case& test : cases) {
+    const SampleRun run = run_samples(test.change);
+    EXPECT_EQ(run.run.exit_status, test.exit_status) << test.what;
+    EXPECT_TRUE(fs::is_empty(temporary.path())) << test.what;
+  }
+  if (saved != nullptr) {
+    ::setenv("TMPDIR", restore.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
 }
