@@ -11,7 +11,9 @@
 #include "base/files.h"
 #include "sample_kit.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 
+using fixture::contains;
 using fixture::RunTree;
 namespace fs = std::filesystem;
 
@@ -22,15 +24,6 @@ using Files = std::map<std::string, std::string>;
 // The tables that are copied byte for byte rather than converted.
 const std::set<std::string> kCopiedTables = {"cubemod",     "cubetype", "SoundEnviron", "weaponclass",    "monname",
                                              "treasureclass", "string", "patchstring",  "expansionstring"};
-
-// Every file of a folder by name.
-Files files_of(const fs::path& dir) {
-  Files files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    files[entry.path().filename().string()] = fixture::read_file(entry.path());
-  }
-  return files;
-}
 
 struct SampleRun {
   fixture::RunResult run;
@@ -44,7 +37,7 @@ SampleRun run_samples(const std::function<void(const RunTree&)>& change = {}) {
   samples::write_all_samples({tree.template_dir, tree.bin_dir});
   if (change) change(tree);
   SampleRun result{fixture::run_tree(tree, {"-all"}), {}};
-  result.outputs = files_of(tree.output_dir);
+  result.outputs = fixture::files_in(tree.output_dir);
   return result;
 }
 
@@ -83,8 +76,6 @@ std::string lf_line_ends(std::string text) {
   }
   return lf;
 }
-
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -166,8 +157,8 @@ TEST(InputFolders, ReadOnlyInputFoldersAreOnlyRead) {
   const SampleRun& plain = plain_run();
   RunTree tree;
   samples::write_all_samples({tree.template_dir, tree.bin_dir});
-  const Files templates = files_of(tree.template_dir);
-  const Files bins = files_of(tree.bin_dir);
+  const Files templates = fixture::files_in(tree.template_dir);
+  const Files bins = fixture::files_in(tree.bin_dir);
   for (const fs::path& dir : {tree.template_dir, tree.bin_dir}) {
     for (const auto& entry : fs::directory_iterator(dir)) {
       fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -178,9 +169,9 @@ TEST(InputFolders, ReadOnlyInputFoldersAreOnlyRead) {
   for (const fs::path& dir : {tree.template_dir, tree.bin_dir}) fs::permissions(dir, fs::perms::owner_all);
   EXPECT_EQ(run.exit_status, 0) << run.console;
   EXPECT_TRUE(contains(run.console, "success 86!\r\n"));
-  EXPECT_EQ(files_of(tree.template_dir), templates);
-  EXPECT_EQ(files_of(tree.bin_dir), bins);
-  EXPECT_EQ(files_of(tree.output_dir), plain.outputs);
+  EXPECT_EQ(fixture::files_in(tree.template_dir), templates);
+  EXPECT_EQ(fixture::files_in(tree.bin_dir), bins);
+  EXPECT_EQ(fixture::files_in(tree.output_dir), plain.outputs);
 }
 
 TEST(InputFolders, AMissingInputFolderIsSaidOnce) {

@@ -17,21 +17,13 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-Files files_of(const fs::path& dir) {
-  Files files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = fixture::read_file(entry.path());
-  }
-  return files;
-}
-
 const Files& plain_outputs() {
   static const Files* outputs = [] {
     RunTree tree;
     samples::write_all_samples({tree.template_dir, tree.bin_dir});
     const fixture::RunResult run = fixture::run_tree(tree, {"-all"});
     EXPECT_EQ(run.exit_status, 0) << run.console;
-    return new Files(files_of(tree.output_dir));
+    return new Files(fixture::files_in(tree.output_dir));
   }();
   return *outputs;
 }
@@ -59,7 +51,7 @@ void expect_whole_files(const RunTree& tree, const fixture::RunResult& run) {
   const Files& plain = plain_outputs();
   const std::string failed = failed_list(run.console);
   size_t kept = 0;
-  for (const auto& [name, bytes] : files_of(tree.output_dir)) {
+  for (const auto& [name, bytes] : fixture::files_in(tree.output_dir)) {
     const auto expected = plain.find(name);
     ASSERT_NE(expected, plain.end()) << "left behind: " << name;
     if (bytes == expected->second) continue;
@@ -112,7 +104,7 @@ TEST(OutputFiles, AnOutputNameTakenByAFolderFailsOnlyItsModule) {
   EXPECT_TRUE(fs::is_directory(tree.output_dir / "gamble.txt"));
   Files expected = plain_outputs();
   expected.erase("gamble.txt");
-  Files written = files_of(tree.output_dir);
+  Files written = fixture::files_in(tree.output_dir);
   written.erase("gamble.txt");
   EXPECT_EQ(written, expected);
 }
@@ -122,5 +114,5 @@ TEST(OutputFiles, AnEarlierRunsFilesAreReplacedWhole) {
   prepare(tree);
   const fixture::RunResult run = fixture::run_tree(tree, {"-all"});
   EXPECT_EQ(run.exit_status, 0) << run.console;
-  EXPECT_EQ(files_of(tree.output_dir), plain_outputs());
+  EXPECT_EQ(fixture::files_in(tree.output_dir), plain_outputs());
 }

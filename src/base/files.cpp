@@ -1,7 +1,6 @@
 #include "base/files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -83,7 +82,7 @@ const FolderIndex& folder_index(const fs::path& dir) {
   return listed.emplace(key, std::move(index)).first->second;
 }
 
-std::atomic<unsigned> g_temporary_serial{0};
+unsigned g_temporary_serial = 0;  // names temporaries and scratch folders apart
 
 int process_id() {
 #ifdef _WIN32

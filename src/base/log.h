@@ -25,3 +25,12 @@ void log_close();
 // The first half of every error report: where in the program it was raised. Source paths are
 // recorded relative to the source tree by the build.
 #define LOG_ERROR_LOCATION() log_printf("[error]: %s-%u\r\n\t", __FILE__, static_cast<unsigned>(__LINE__))
+
+// An error about one file: the location, the message, then the file's path (a std::string) on a
+// line of its own.
+#define LOG_FILE_ERROR(message, path)    \
+  do {                                   \
+    LOG_ERROR_LOCATION();                \
+    log_printf("%s", message);           \
+    log_printf("\t%s\r\n", (path).c_str()); \
+  } while (0)

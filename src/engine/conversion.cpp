@@ -4,10 +4,7 @@
 #include <cassert>
 #include <charconv>
 #include <cstring>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -191,12 +188,6 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::exists(b, error) && fs::equivalent(a, b, error);
 }
 
-void report_file_error(const char* message, const std::string& path) {
-  LOG_ERROR_LOCATION();
-  log_printf("%s", message);
-  log_printf("\t%s\r\n", path.c_str());
-}
-
 // Walks the header cells of the header line (ended by its first "\r"), calling visit on each.
 // Returns false when a cell is followed by neither a tab nor a "\r".
 template <typename Visit>
@@ -214,18 +205,28 @@ bool for_each_header_cell(std::string_view header, Visit visit, size_t* bad_cell
   }
 }
 
+// A header cell and the descriptor that serves it (none for a column without a field).
+struct HeaderCell {
+  std::string_view text;
+  const ColumnDescriptor* descriptor;
+};
+
+// The header check, collecting the header cells with their descriptors when cells is given.
+int check_header_cells(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks,
+                       std::vector<HeaderCell>* cells);
+
 class Conversion {
  public:
   Conversion(std::string_view tmpl, const Layout& layout, const TableCallbacks* callbacks)
       : template_(tmpl), layout_(layout), callbacks_(callbacks) {}
 
-  // The column plan: each header column's field, or the template cell to copy, and the hook
-  // that serves it.
-  void prepare_columns() {
-    for_each_header_cell(template_, [this](std::string_view header) {
+  // The column plan: each header column's field (as the header check found it), or the template
+  // cell to copy, and the hook that serves it.
+  void prepare_columns(const std::vector<HeaderCell>& header_cells) {
+    for (const auto& [header, descriptor] : header_cells) {
       PlannedColumn column;
       column.header = header;
-      column.descriptor = layout_.find(normalize_column_name(header));
+      column.descriptor = descriptor;
       if (const ColumnDescriptor* field = column.descriptor) {
         plan_field(column, field->type);
         if (column.action == PlannedColumn::Action::custom && (callbacks_ == nullptr || !callbacks_->format_custom)) {
@@ -246,7 +247,7 @@ class Conversion {
       }
       row_room_ += 1;  // the tab
       columns_.push_back(std::move(column));
-    });
+    }
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
     blank_row_ += "\r\n";
   }
@@ -318,9 +319,7 @@ class Conversion {
         const size_t end = cell_end(row, pos);
         cell = std::string_view(row.data() + pos, end - pos);
         size_t tab = end;
-        if (tab < row.size() && row[tab] != '\t') {
-          while (tab < row.size() && row[tab] != '\t') ++tab;
-        }
+        while (tab < row.size() && row[tab] != '\t') ++tab;  // past a lone "\r"
         if (tab == row.size()) {
           short_row = column + 1 < count;
         } else {
@@ -444,12 +443,17 @@ void read_template_as_crlf(std::string& text, const std::string& path) {
   if (!text.empty() && !std::string_view(text).ends_with("\r\n")) text += "\r\n";
 }
 
-int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks) {
+namespace {
+
+int check_header_cells(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks,
+                       std::vector<HeaderCell>* cells) {
   size_t bad_cell = 0;
   const bool well_formed = for_each_header_cell(
       header_copy,
       [&](std::string_view cell) {
-        if (layout.find(normalize_column_name(cell)) != nullptr) return;
+        const ColumnDescriptor* descriptor = layout.find(normalize_column_name(cell));
+        if (cells != nullptr) cells->push_back({cell, descriptor});
+        if (descriptor != nullptr) return;
         const std::string text(cell);
         if (callbacks == nullptr) {
           log_printf("Unknown Field: %s\r\n", text.c_str());
@@ -469,11 +473,17 @@ int check_header(std::string_view header_copy, const Layout& layout, const Table
   return 0;
 }
 
+}  // namespace
+
+int check_header(std::string_view header_copy, const Layout& layout, const TableCallbacks* callbacks) {
+  return check_header_cells(header_copy, layout, callbacks, nullptr);
+}
+
 int convert_table_text(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
                        std::string& out) {
   out.clear();
   if (input.template_text.empty()) {
-    report_file_error("read template file fail\r\n", input.template_path);
+    LOG_FILE_ERROR("read template file fail\r\n", input.template_path);
     return 0;
   }
   const std::string_view template_text = input.template_text;
@@ -484,11 +494,12 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   const size_t header_end = template_text.find('\n');
   const std::string_view header_copy =
       template_text.substr(0, header_end == std::string_view::npos ? template_text.size() : header_end + 1);
-  if (check_header(header_copy, layout, callbacks) == 0) return 0;
-  conversion.prepare_columns();
+  std::vector<HeaderCell> header_cells;
+  if (check_header_cells(header_copy, layout, callbacks, &header_cells) == 0) return 0;
+  conversion.prepare_columns(header_cells);
 
   if (bin.size() < 4) {
-    report_file_error("read bin file head fail\r\n", input.bin_path);
+    LOG_FILE_ERROR("read bin file head fail\r\n", input.bin_path);
     return 0;
   }
   const Record head(reinterpret_cast<const uint8_t*>(bin.data()), 4);
@@ -558,13 +569,13 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
 
   std::optional<std::string> tmpl = files::read_file(template_path);
   if (!tmpl) {
-    report_file_error("open template file fail\r\n", template_path.string());
+    LOG_FILE_ERROR("open template file fail\r\n", template_path.string());
     return 0;
   }
   read_template_as_crlf(*tmpl, template_path.string());
   std::optional<std::string> bin = files::read_file(bin_file);
   if (!bin) {
-    report_file_error("open bin file fail\r\n", bin_file.string());
+    LOG_FILE_ERROR("open bin file fail\r\n", bin_file.string());
     return 0;
   }
   if (same_file(template_path, output_path) || same_file(bin_file, output_path)) {
@@ -576,14 +587,14 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
   // table that fails, or whose file cannot be written, leaves an earlier file as it was.
   files::OutputFile out_file;
   if (!out_file.open(output_path)) {
-    report_file_error("create txt file fail\r\n", output_path.string());
+    LOG_FILE_ERROR("create txt file fail\r\n", output_path.string());
     return 0;
   }
   const TableText input{table_name, *tmpl, *bin, template_path.string(), bin_file.string(), record_size};
   std::string out;
   if (convert_table_text(input, layout, callbacks, out) == 0) return 0;
   if (!out_file.commit(out)) {
-    report_file_error("write txt file fail\r\n", output_path.string());
+    LOG_FILE_ERROR("write txt file fail\r\n", output_path.string());
     return 0;
   }
   return 1;

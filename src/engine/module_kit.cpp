@@ -49,9 +49,7 @@ int copy_text_table(const RunDirs& dirs, std::string_view name) {
   }
   if (files::write_file_whole(target, *bytes)) return 1;
   log_printf("copy %s fail\r\n", source.string().c_str());
-  LOG_ERROR_LOCATION();
-  log_printf("write txt file fail\r\n");
-  log_printf("\t%s\r\n", target.string().c_str());
+  LOG_FILE_ERROR("write txt file fail\r\n", target.string());
   return 0;
 }
 

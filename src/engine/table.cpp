@@ -22,19 +22,22 @@ Layout::Layout(std::initializer_list<Column> columns) {
   for (const Column& column : columns) add(column);
 }
 
+void Layout::push(ColumnDescriptor descriptor) {
+  first_by_name_.emplace(descriptor.name, descriptors_.size());  // a later twin never wins
+  descriptors_.push_back(std::move(descriptor));
+}
+
 void Layout::add(std::string_view header, uint32_t offset, FieldType type, int32_t width) {
-  descriptors_.push_back(ColumnDescriptor{normalize_column_name(header), offset, type, width});
+  push(ColumnDescriptor{normalize_column_name(header), offset, type, width});
 }
 
 void Layout::add_flag(std::string_view header, uint32_t offset, int32_t width, int32_t bit) {
-  descriptors_.push_back(ColumnDescriptor{normalize_column_name(header), offset, FT_CUSTOM, width, bit});
+  push(ColumnDescriptor{normalize_column_name(header), offset, FT_CUSTOM, width, bit});
 }
 
 const ColumnDescriptor* Layout::find(std::string_view normalised_name) const {
-  for (const ColumnDescriptor& descriptor : descriptors_) {
-    if (descriptor.name == normalised_name) return &descriptor;
-  }
-  return nullptr;
+  const auto found = first_by_name_.find(normalised_name);
+  return found == first_by_name_.end() ? nullptr : &descriptors_[found->second];
 }
 
 std::string_view Record::text(size_t offset, size_t width) const {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/text_map.h"
+
 enum FieldType : int32_t {
   FT_INT32 = 0,
   FT_UINT32 = 1,
@@ -65,7 +67,10 @@ class Layout {
   const ColumnDescriptor* find(std::string_view normalised_name) const;
 
  private:
+  void push(ColumnDescriptor descriptor);
+
   std::vector<ColumnDescriptor> descriptors_;
+  TextMap<size_t> first_by_name_;  // each name's first descriptor
 };
 
 // The record being converted. Bytes past the end of the record read as zero, as they would

@@ -194,9 +194,7 @@ int Loader::run(const RunDirs& dirs) {
   stack_.clear();
   state_.build_index();
   if (!listed) {
-    LOG_ERROR_LOCATION();
-    log_printf("write txt file fail\r\n");
-    log_printf("\t%s\r\n", listing_path.string().c_str());
+    LOG_FILE_ERROR("write txt file fail\r\n", listing_path.string());
     return 0;
   }
   log_printf("parsing %s.bin success with %d lines!\r\n", name.c_str(), static_cast<int>(state_.formulas().size()));

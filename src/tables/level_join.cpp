@@ -25,12 +25,6 @@ uint32_t read_count(std::istream& in) {
          (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-void report(const char* message, const fs::path& path) {
-  LOG_ERROR_LOCATION();
-  log_printf("%s", message);
-  log_printf("\t%s\r\n", path.string().c_str());
-}
-
 }  // namespace
 
 bool join_level_records(std::istream& levels, std::istream& leveldefs, std::ostream& joined,
@@ -60,22 +54,22 @@ std::string join_level_files(const std::string& bin_dir) {
   std::ifstream levels(levels_path, std::ios::binary);
   std::ifstream leveldefs(leveldefs_path, std::ios::binary);
   if (!levels || !leveldefs) {
-    report("failed to read bin\r\n", !levels ? levels_path : leveldefs_path);
+    LOG_FILE_ERROR("failed to read bin\r\n", (!levels ? levels_path : leveldefs_path).string());
     return {};
   }
   const fs::path scratch = files::scratch_folder();
-  const fs::path joined_path = scratch.empty() ? fs::path("temp_levels.bin") : scratch / "temp_levels.bin";
+  const fs::path joined_path = scratch / "temp_levels.bin";  // the bare name when there is no scratch folder
   std::ofstream joined;
   if (!scratch.empty()) joined.open(joined_path, std::ios::binary | std::ios::trunc);
   if (!joined) {
-    report("failed to write the joined level file\r\n", joined_path);
+    LOG_FILE_ERROR("failed to write the joined level file\r\n", joined_path.string());
     return {};
   }
   LevelJoinCounts counts;
   const bool written = join_level_records(levels, leveldefs, joined, counts);
   joined.close();
   if (!written || !joined) {
-    report("failed to write the joined level file\r\n", joined_path);
+    LOG_FILE_ERROR("failed to write the joined level file\r\n", joined_path.string());
     return {};
   }
   if (counts.joined < counts.counted) {

@@ -151,11 +151,6 @@ bool resolve_cell(const Record& record, const LookupColumn& column, std::string&
 
 }  // namespace
 
-bool LookupColumns::resolve(const Record& record, std::string_view header, std::string& cell) const {
-  const LookupColumn* column = find(header);
-  return column != nullptr && resolve_cell(record, *column, cell);
-}
-
 CellHandler LookupColumns::handler(std::string_view header) const {
   const LookupColumn* column = find(header);
   if (column == nullptr) return {};

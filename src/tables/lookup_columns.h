@@ -2,8 +2,7 @@
 // table's code list, a string key, a formula, a keyword) and are written back as that text in
 // the phase that resolves references. A module states its index columns as a table, either
 // with their fields (header, offset, type) or by header alone with the fields taken from its
-// layout; handler() answers a column of
-// override_column (resolve() one cell).
+// layout; handler() gives override_column the handler of each listed column.
 #pragma once
 
 #include <cstdint>
@@ -67,9 +66,6 @@ class LookupColumns {
   // The override of one column: for a listed header a handler that writes the resolved text;
   // for any other header, none.
   CellHandler handler(std::string_view header) const;
-  // As handler(), for a module that answers a cell itself: for a listed header writes the resolved text (empty when the number
-  // resolves to nothing) and returns true; any other header: false, cell untouched.
-  bool resolve(const Record& record, std::string_view header, std::string& cell) const;
 
   // Headers given by name that the layout has no column for (a table fault).
   const std::vector<std::string>& missing() const { return missing_; }

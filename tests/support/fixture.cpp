@@ -108,6 +108,14 @@ void RunTree::add_bin(std::string_view name, std::string_view bytes) const {
   write_file(bin_dir / (std::string(name) + ".bin"), bytes);
 }
 
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = read_file(entry.path());
+  }
+  return files;
+}
+
 std::map<std::string, std::string> input_files(const std::vector<fs::path>& dirs) {
   std::map<std::string, std::string> files;
   for (const fs::path& dir : dirs) {

@@ -53,6 +53,9 @@ class Bin {
   std::string records_;
 };
 
+// The regular files of one directory (not below it) by name, with their bytes.
+std::map<std::string, std::string> files_in(const fs::path& dir);
+
 // Every file below these directories with its bytes.
 std::map<std::string, std::string> input_files(const std::vector<fs::path>& dirs);
 
