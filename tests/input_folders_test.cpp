@@ -193,6 +193,9 @@ TEST(InputFolders, AMissingInputFolderIsSaidOnce) {
 }
 
 TEST(InputFolders, TheScratchFolderIsGoneWhenTheRunEnds) {
+  // The Windows program's temporary folder is the runner's own (wine's %TEMP%), which also keeps
+  // the runner's files: only the Linux program is watched here.
+  if (fixture::testing_windows_program()) GTEST_SKIP() << "the temporary folder of a runner is not the test's";
   const fixture::TempDir temporary;
   const char* saved = std::getenv("TMPDIR");
   const std::string restore = saved != nullptr ? saved : "";
