@@ -217,8 +217,7 @@ int check_header_cells(std::string_view header_copy, const Layout& layout, const
 
 class Conversion {
  public:
-  Conversion(std::string_view tmpl, const Layout& layout, const TableCallbacks* callbacks)
-      : template_(tmpl), layout_(layout), callbacks_(callbacks) {}
+  Conversion(std::string_view tmpl, const TableCallbacks* callbacks) : template_(tmpl), callbacks_(callbacks) {}
 
   // The column plan: each header column's field (as the header check found it), or the template
   // cell to copy, and the hook that serves it.
@@ -403,7 +402,6 @@ class Conversion {
   }
 
   std::string_view template_;
-  const Layout& layout_;
   const TableCallbacks* callbacks_;
   std::vector<PlannedColumn> columns_;
   size_t row_room_ = 2;
@@ -488,7 +486,7 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   }
   const std::string_view template_text = input.template_text;
   const std::string_view bin = input.bin_bytes;
-  Conversion conversion(template_text, layout, callbacks);
+  Conversion conversion(template_text, callbacks);
   conversion.find_expansion_row();
 
   const size_t header_end = template_text.find('\n');
