@@ -1,4 +1,5 @@
 // txtrebuild-changes BEFORE_DIR AFTER_DIR [CHANGES_FILE]
+// txtrebuild-changes --version
 //
 // Compares the text tables of two folders cell by cell, writes every change to CHANGES_FILE
 // (default changes.txt in the working directory) and prints one summary line per changed table.
@@ -68,7 +69,12 @@ struct Entry {
 };
 
 int run(const std::vector<std::string>& args) {
+  if (args.size() == 1 && args[0] == "--version") {
+    say("txtrebuild-changes " TXTREBUILD_VERSION);
+    return 0;
+  }
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    say("txtrebuild-changes " TXTREBUILD_VERSION);
     usage();
     return 0;
   }
