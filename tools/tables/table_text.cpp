@@ -58,28 +58,29 @@ Matching match_columns(const std::vector<std::string_view>& first, const std::ve
   Matching columns;
   columns.first_of_second.assign(second.size(), kNone);
   columns.second_of_first.assign(first.size(), kNone);
-  // Each FIRST text leads to its first occurrence, each occurrence to the next one of that text.
-  std::unordered_map<std::string_view, size_t> next_unpaired;
-  next_unpaired.reserve(first.size());
+  // Each FIRST text leads to its next unpaired occurrence; each occurrence to the next of its
+  // text (chained while the texts are read, through the last occurrence seen).
+  struct Occurrences {
+    size_t next_unpaired;
+    size_t last;
+  };
+  std::unordered_map<std::string_view, Occurrences> texts;
+  texts.reserve(first.size());
   std::vector<size_t> next_same(first.size(), kNone);
-  std::unordered_map<std::string_view, size_t> last;
-  last.reserve(first.size());
   for (size_t i = 0; i < first.size(); ++i) {
-    auto [found, inserted] = last.try_emplace(first[i], i);
-    if (inserted) {
-      next_unpaired.emplace(first[i], i);
-    } else {
-      next_same[found->second] = i;
-      found->second = i;
+    auto [found, inserted] = texts.try_emplace(first[i], Occurrences{i, i});
+    if (!inserted) {
+      next_same[found->second.last] = i;
+      found->second.last = i;
     }
   }
   for (size_t j = 0; j < second.size(); ++j) {
-    auto found = next_unpaired.find(second[j]);
-    if (found == next_unpaired.end() || found->second == kNone) continue;
-    const size_t i = found->second;
+    auto found = texts.find(second[j]);
+    if (found == texts.end() || found->second.next_unpaired == kNone) continue;
+    const size_t i = found->second.next_unpaired;
     columns.first_of_second[j] = i;
     columns.second_of_first[i] = j;
-    found->second = next_same[i];
+    found->second.next_unpaired = next_same[i];
   }
   return columns;
 }
