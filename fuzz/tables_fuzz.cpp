@@ -3,15 +3,16 @@
 // which holds any further 0x01 bytes; a single table is compared and merged with itself). Checks:
 // - every change txtrebuild-changes finds between A and X names a row and a column that exist;
 // - merging a table with itself gives it back: X merged on any base with X on both sides (on
-//   itself too, for a single table), and X with BASE on the other side (MINE's column order stays, so with BASE as MINE only when the
-//   first column, which names the rows, stays first), all without conflicts;
+//   itself too, for a single table), and X with BASE on the other side, all without conflicts
+//   (the result takes MINE's column order, so with BASE as MINE only when X keeps BASE's first
+//   column first: the first column names the rows);
 // - merging A, X and Y gives a table whose rows are as wide as its header and conflicts that name
 //   a row and a column that exist.
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "changes.h"
@@ -24,13 +25,16 @@ using table_text::Table;
 
 void make_seeds(const std::filesystem::path& dir, const std::filesystem::path& examples) {
   const std::string sep = "\x01";
-  fuzz_kit::write_seed(dir, "keyed", "name\tcost\tspeed\r\naxe\t10\t5\r\nbow\t20\t7\r\n" + sep +
-                                         "name\tspeed\tcost\tnew\r\nbow\t7\t21\tx\r\ndart\t1\t2\r\n" + sep +
-                                         "name\tcost\r\naxe\t11\r\nbow\t20\r\nelk\t3\r\n");
-  fuzz_kit::write_seed(dir, "positional", "lvl\tv\nl\ta\nl\tb\n\n" + sep + "lvl\tv\r\nl\tA\r\n" + sep +
-                                              "lvl\tv\tv\r\nl\ta\tc\r\nl\tb\r\nm\r\n");
-  fuzz_kit::write_seed(dir, "repeated", "id\tlvl\tlvl\tlvl\r\nfire\t1\t2\t3\r\n" + sep +
-                                            "id\tlvl\tmana\tlvl\r\nfire\t1\t9\t5\r\nice\r" + sep + "lvl\tid\r\n");
+  fuzz_kit::write_seed(dir, "keyed",
+                       "name\tcost\tspeed\r\naxe\t10\t5\r\nbow\t20\t7\r\n" + sep +
+                           "name\tspeed\tcost\tnew\r\nbow\t7\t21\tx\r\ndart\t1\t2\r\n" + sep +
+                           "name\tcost\r\naxe\t11\r\nbow\t20\r\nelk\t3\r\n");
+  fuzz_kit::write_seed(
+      dir, "positional",
+      "lvl\tv\nl\ta\nl\tb\n\n" + sep + "lvl\tv\r\nl\tA\r\n" + sep + "lvl\tv\tv\r\nl\ta\tc\r\nl\tb\r\nm\r\n");
+  fuzz_kit::write_seed(dir, "repeated",
+                       "id\tlvl\tlvl\tlvl\r\nfire\t1\t2\t3\r\n" + sep + "id\tlvl\tmana\tlvl\r\nfire\t1\t9\t5\r\nice\r" +
+                           sep + "lvl\tid\r\n");
   // The first lines and columns of two sample tables.
   for (const char* name : {"weapons.txt", "monstats.txt"}) {
     std::string head;
@@ -73,7 +77,7 @@ std::vector<std::vector<std::string_view>> records(std::string_view text, size_t
 // The row names and header texts of some versions of a table, as the row identities name them.
 struct Names {
   bool by_name;
-  size_t rows = 0;                                 // by position: the names are 1 to rows
+  size_t rows = 0;                                   // by position: the names are 1 to rows
   std::unordered_set<std::string_view> first_cells;  // by name
   std::unordered_set<std::string_view> columns;
   Names(std::initializer_list<const Table*> versions) : by_name(table_text::rows_by_name(versions)) {

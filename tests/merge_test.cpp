@@ -55,16 +55,30 @@ struct Case {
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
       {"keyed rows: disjoint changes combined",
-       {{"w.txt", table({{"name", "cost", "speed"}, {"axe", "10", "5"}, {"bow", "20", "7"}, {"club", "5", "3"},
+       {{"w.txt", table({{"name", "cost", "speed"},
+                         {"axe", "10", "5"},
+                         {"bow", "20", "7"},
+                         {"club", "5", "3"},
                          {"dart", "1", "1"}})}},
        // MINE changes a cell, removes bow, adds a column and the row elk.
-       {{"w.txt", table({{"name", "cost", "speed", "new"}, {"axe", "11", "5", "x"}, {"club", "5", "3", ""},
-                         {"dart", "1", "1", ""}, {"elk", "4", "4", "y"}})}},
+       {{"w.txt", table({{"name", "cost", "speed", "new"},
+                         {"axe", "11", "5", "x"},
+                         {"club", "5", "3", ""},
+                         {"dart", "1", "1", ""},
+                         {"elk", "4", "4", "y"}})}},
        // THEIRS changes two cells and adds fox after axe.
-       {{"w.txt", table({{"name", "cost", "speed"}, {"axe", "10", "6"}, {"fox", "9", "9"}, {"bow", "20", "7"},
-                         {"club", "5", "3"}, {"dart", "1", "2"}})}},
-       {{"w.txt", table({{"name", "cost", "speed", "new"}, {"axe", "11", "6", "x"}, {"fox", "9", "9", ""},
-                         {"club", "5", "3", ""}, {"dart", "1", "2", ""}, {"elk", "4", "4", "y"}})}},
+       {{"w.txt", table({{"name", "cost", "speed"},
+                         {"axe", "10", "6"},
+                         {"fox", "9", "9"},
+                         {"bow", "20", "7"},
+                         {"club", "5", "3"},
+                         {"dart", "1", "2"}})}},
+       {{"w.txt", table({{"name", "cost", "speed", "new"},
+                         {"axe", "11", "6", "x"},
+                         {"fox", "9", "9", ""},
+                         {"club", "5", "3", ""},
+                         {"dart", "1", "2", ""},
+                         {"elk", "4", "4", "y"}})}},
        {},
        {"w.txt: from mine 6 cells, from theirs 5 cells; rows added 2, removed 1; columns added 1, removed 0; "
         "conflicts 0"},
@@ -195,12 +209,13 @@ TEST(Merge, OutputFolderIsMadeOrKept) {
   fixture::RunResult result = run_merge(root.path(), {"base", "mine", "theirs", "out", "out/c.txt"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(fixture::files_in(root / "out"),
-            (std::map<std::string, std::string>{{"t.txt", table({{"k", "v"}, {"a", "2"}})},
-                                                {"keep.txt", "mine"},
-                                                {"c.txt", kConflictsHeader}}));
-  result = run_merge(root.path(), {"base", "mine", "theirs", "new/out"});
+            (std::map<std::string, std::string>{
+                {"t.txt", table({{"k", "v"}, {"a", "2"}})}, {"keep.txt", "mine"}, {"c.txt", kConflictsHeader}}));
+  result = run_merge(root.path(), {"base", "mine", "theirs", "new/out", "new/out/c.txt"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(fixture::read_file(root / "new/out/t.txt"), table({{"k", "v"}, {"a", "2"}}));
+  EXPECT_EQ(
+      fixture::files_in(root / "new/out"),
+      (std::map<std::string, std::string>{{"t.txt", table({{"k", "v"}, {"a", "2"}})}, {"c.txt", kConflictsHeader}}));
 }
 
 struct ErrorCase {
@@ -246,6 +261,10 @@ TEST(Merge, BadFoldersAndFilesAreRefused) {
       {"CONFLICTS_FILE is a merged table",
        {"base", "mine", "theirs", ".", "t.txt"},
        {"cannot write conflicts file t.txt: it is the merged table t.txt", "nothing written to . or t.txt"}},
+      {"CONFLICTS_FILE is a merged table in an OUT_DIR to be made",
+       {"base", "mine", "theirs", "out/new", "out/new/T.txt"},
+       {"cannot write conflicts file out/new/T.txt: it is the merged table t.txt",
+        "nothing written to out/new or out/new/T.txt"}},
       {"a merged table's name is taken by a folder",
        {"base", "mine", "theirs", "taken"},
        {"cannot write table taken/t.txt: it is a folder", "nothing written to taken or conflicts.txt"}},
@@ -383,7 +402,8 @@ TEST(Merge, SampleSet) {
     const fixture::RunResult result =
         run_merge(root.path(), {base, mine ? "mine" : base, mine ? base : "theirs", "out"});
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_TRUE(result.console.ends_with("conflicts 0\r\ntables written to out\r\nconflicts written to conflicts.txt\r\n"))
+    EXPECT_TRUE(
+        result.console.ends_with("conflicts 0\r\ntables written to out\r\nconflicts written to conflicts.txt\r\n"))
         << result.console;
     EXPECT_EQ(fixture::read_file(root / "conflicts.txt"), kConflictsHeader);
     EXPECT_EQ(fixture::files_in(root / "out").size(), tables);
@@ -402,8 +422,9 @@ TEST(Merge, SampleSet) {
   EXPECT_EQ(result.exit_status, 0);
   // MINE's cells: the changed damage and the added weapon's cells.
   const Rows added = parse(fixture::read_file(root / "mine-mod/weapons.txt"));
-  const std::string from_mine = std::to_string(
-      1 + std::count_if(added.back().begin(), added.back().end(), [](const std::string& cell) { return !cell.empty(); }));
+  const std::string from_mine =
+      std::to_string(1 + std::count_if(added.back().begin(), added.back().end(),
+                                       [](const std::string& cell) { return !cell.empty(); }));
   EXPECT_EQ(result.console,
             lines({"armor.txt: from mine only", "misc.txt: from theirs only", "monstats.txt: from theirs only",
                    "skills.txt: from mine only",

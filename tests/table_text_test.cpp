@@ -1,8 +1,8 @@
 // The table reading shared by txtrebuild-changes and txtrebuild-merge: tables of three folders
 // grouped by name, and the identities of rows and columns.
-#include <gtest/gtest.h>
-
 #include "table_text.h"
+
+#include <gtest/gtest.h>
 
 using table_text::kNone;
 
@@ -34,11 +34,11 @@ TEST(TableText, ThreeFoldersGroupByNameIgnoringCase) {
   };
   const std::vector<Case> cases = {
       {{"Weapons.txt"}, {"weapons.txt"}, {"WEAPONS.TXT"}, {{"weapons.txt", 0, 0, 0}}},
-      {{"A.txt", "a.txt"},
-       {"a.txt"},
-       {"A.TXT", "a.txt"},
-       {{"A.TXT", 0, kNone, 0}, {"a.txt", 1, 0, 1}}},
-      {{"a.txt", "b.txt"}, {"B.txt"}, {"c.txt"}, {{"B.txt", 1, 0, kNone}, {"a.txt", 0, kNone, kNone}, {"c.txt", kNone, kNone, 0}}},
+      {{"A.txt", "a.txt"}, {"a.txt"}, {"A.TXT", "a.txt"}, {{"A.TXT", 0, kNone, 0}, {"a.txt", 1, 0, 1}}},
+      {{"a.txt", "b.txt"},
+       {"B.txt"},
+       {"c.txt"},
+       {{"B.txt", 1, 0, kNone}, {"a.txt", 0, kNone, kNone}, {"c.txt", kNone, kNone, 0}}},
       {{"X.txt", "x.txt"}, {"X.TXT", "x.TXT"}, {}, {{"X.TXT", 0, 0, kNone}, {"x.TXT", 1, 1, kNone}}},
   };
   for (const Case& c : cases) {

@@ -78,7 +78,8 @@ fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.
 
 // One table of the run: where it is read from and the file it becomes.
 struct Job {
-  std::string name;  // in OUT
+  std::string name;    // in OUT, as bytes
+  fs::path file_name;  // in OUT, as the file system names it
   const TableFile* base = nullptr;
   const TableFile* mine = nullptr;
   const TableFile* theirs = nullptr;
@@ -157,44 +158,55 @@ int run(const std::vector<std::string>& args) {
   std::vector<Job> jobs;
   for (const table_text::TableGroup& group : table_text::group_tables(base, mine, theirs)) {
     if (group.mine == kNone && group.theirs == kNone) continue;  // unchanged: nothing to write
-    Job job{std::string(group.name)};
+    Job job{std::string(group.name), {}};
     if (group.mine != kNone) job.mine = &mine[group.mine];
     if (group.theirs != kNone) job.theirs = &theirs[group.theirs];
+    job.file_name = (job.mine != nullptr ? job.mine : job.theirs)->path.filename();
     if (job.mine != nullptr && job.theirs != nullptr && group.base != kNone) job.base = &base[group.base];
     jobs.push_back(job);
   }
   const bool out_exists = fs::is_directory(out_dir, code);
-  const bool conflicts_in_out = out_exists && fs::equivalent(folder_of(conflicts_path), out_dir, code);
   for (const Job& job : jobs) {
     for (const TableFile* file : {job.base, job.mine, job.theirs}) {
-      if (file != nullptr && !can_open(file->path)) errors.push_back("cannot read table " + table_text::display(file->path));
+      if (file != nullptr && !can_open(file->path)) {
+        errors.push_back("cannot read table " + table_text::display(file->path));
+      }
     }
-    if (out_exists && fs::is_directory(out_dir / job.name, code)) {
-      errors.push_back("cannot write table " + table_text::display(out_dir / job.name) + ": it is a folder");
-    }
-    if (conflicts_in_out && files::ascii_iequal(table_text::display(conflicts_path.filename()), job.name)) {
-      errors.push_back("cannot write conflicts file " + conflicts_arg + ": it is the merged table " + job.name);
+    if (out_exists && fs::is_directory(out_dir / job.file_name, code)) {
+      errors.push_back("cannot write table " + table_text::display(out_dir / job.file_name) + ": it is a folder");
     }
   }
   if (!errors.empty()) return refuse(errors, out_arg, conflicts_arg);
 
   // Every file is assembled in a temporary beside its final name; all are renamed into place
-  // only when every table has been read and merged.
-  files::OutputFile conflicts_file;
-  if (!conflicts_file.open(conflicts_path)) return refuse({"cannot write conflicts file " + conflicts_arg}, out_arg, conflicts_arg);
-  conflicts_file.append(std::string(merge::kConflictsHeader) + "\r\n");
-  const bool out_created = !out_exists && fs::create_directories(out_dir, code);
-  if (!out_exists && !out_created) {
+  // only when every table has been read and merged. A failure before removes the temporaries,
+  // and the folders this run made for OUT_DIR.
+  std::vector<fs::path> made;  // OUT_DIR and its missing parents, innermost first
+  for (fs::path at = fs::absolute(out_dir, code); !at.empty() && !fs::exists(at, code); at = at.parent_path()) {
+    made.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  if (!out_exists && !fs::create_directories(out_dir, code)) {
     return refuse({"cannot create folder " + out_arg + (code ? " (" + code.message() + ")" : "")}, out_arg,
                   conflicts_arg);
   }
+  files::OutputFile conflicts_file;
   std::vector<std::unique_ptr<files::OutputFile>> outputs;
   const auto fail = [&](const std::string& message) {
-    outputs.clear();  // removes the temporaries
+    outputs.clear();
     conflicts_file.discard();
-    if (out_created) fs::remove(out_dir, code);
+    for (const fs::path& folder : made) fs::remove(folder, code);
     return refuse({message}, out_arg, conflicts_arg);
   };
+  if (fs::equivalent(folder_of(conflicts_path), out_dir, code)) {
+    for (const Job& job : jobs) {
+      if (files::ascii_iequal(table_text::display(conflicts_path.filename()), job.name)) {
+        return fail("cannot write conflicts file " + conflicts_arg + ": it is the merged table " + job.name);
+      }
+    }
+  }
+  if (!conflicts_file.open(conflicts_path)) return fail("cannot write conflicts file " + conflicts_arg);
+  conflicts_file.append(std::string(merge::kConflictsHeader) + "\r\n");
 
   std::vector<std::string> console;
   merge::Counts total;
@@ -202,7 +214,7 @@ int run(const std::vector<std::string>& args) {
   std::string merged;
   std::string conflicts;
   for (const Job& job : jobs) {
-    const fs::path out_path = out_dir / job.name;
+    const fs::path out_path = out_dir / job.file_name;
     outputs.push_back(std::make_unique<files::OutputFile>());
     if (!outputs.back()->open(out_path)) return fail("cannot write table " + table_text::display(out_path));
     if (job.mine == nullptr || job.theirs == nullptr) {
