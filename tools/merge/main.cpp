@@ -4,6 +4,7 @@
 // into OUT_DIR, and lists in CONFLICTS_FILE (default conflicts.txt in the working directory) the
 // cells both changed differently. Everything is checked before anything is written; the files
 // are written whole, all of them at the end.
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,12 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#if defined(_WIN32)
+#include <stdio.h>
+#else
+#include <sys/resource.h>
+#endif
 
 #include "base/console.h"
 #include "base/files.h"
@@ -99,6 +106,23 @@ std::optional<std::string> read_table(const TableFile* file) {
 
 bool can_open(const fs::path& path) { return std::ifstream(path, std::ios::binary).is_open(); }
 
+// Every table's output stays open until all are merged: raises the number of files the program
+// may have open at once as far as the system lets it (on Windows from 512 to 2048), and returns it.
+size_t allow_many_open_files() {
+#if defined(_WIN32)
+  const int most = _setmaxstdio(2048);
+  return most > 0 ? static_cast<size_t>(most) : 512;
+#else
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? SIZE_MAX : static_cast<size_t>(limit.rlim_cur);
+#endif
+}
+
 int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     usage();
@@ -176,6 +200,11 @@ int run(const std::vector<std::string>& args) {
       errors.push_back("cannot write table " + table_text::display(out_dir / job.file_name) + ": it is a folder");
     }
   }
+  // The tables' outputs, CONFLICTS_FILE, one table's inputs and the console at once.
+  if (const size_t most = allow_many_open_files(); jobs.size() + 8 > most) {
+    errors.push_back("cannot merge " + std::to_string(jobs.size()) + " tables in one run: at most " +
+                     std::to_string(most - 8) + " (files open at once)");
+  }
   if (!errors.empty()) return refuse(errors, out_arg, conflicts_arg);
 
   // Every file is assembled in a temporary beside its final name; all are renamed into place
@@ -214,15 +243,20 @@ int run(const std::vector<std::string>& args) {
   std::string merged;
   std::string conflicts;
   for (const Job& job : jobs) {
+    // Read before its output is opened, so that reading needs no more files than one table's.
     const fs::path out_path = out_dir / job.file_name;
-    outputs.push_back(std::make_unique<files::OutputFile>());
-    if (!outputs.back()->open(out_path)) return fail("cannot write table " + table_text::display(out_path));
+    const auto open_output = [&] {
+      outputs.push_back(std::make_unique<files::OutputFile>());
+      return outputs.back()->open(out_path);
+    };
     if (job.mine == nullptr || job.theirs == nullptr) {
       // A table one side only has: its file as it is.
       const TableFile* file = job.mine != nullptr ? job.mine : job.theirs;
       const std::optional<std::string> bytes = files::read_file(file->path);
       if (!bytes) return fail("cannot read table " + table_text::display(file->path));
-      if (!outputs.back()->append(*bytes)) return fail("cannot write table " + table_text::display(out_path));
+      if (!open_output() || !outputs.back()->append(*bytes)) {
+        return fail("cannot write table " + table_text::display(out_path));
+      }
       console.push_back(merge::whole_line(job.name, job.mine != nullptr));
       continue;
     }
@@ -237,7 +271,9 @@ int run(const std::vector<std::string>& args) {
     const merge::Counts counts =
         merge::merge_tables(job.name, table_text::parse_table(*texts[0]), table_text::parse_table(*texts[1]),
                             table_text::parse_table(*texts[2]), merged, conflicts);
-    if (!outputs.back()->append(merged)) return fail("cannot write table " + table_text::display(out_path));
+    if (!open_output() || !outputs.back()->append(merged)) {
+      return fail("cannot write table " + table_text::display(out_path));
+    }
     if (!conflicts_file.append(conflicts)) return fail("cannot write conflicts file " + conflicts_arg);
     console.push_back(merge::merged_line(job.name, counts));
     total += counts;
