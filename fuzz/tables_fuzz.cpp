@@ -2,10 +2,11 @@
 // txtrebuild-merge. Input: two or three tables separated by byte 0x01 (A, X and, when present, Y,
 // which holds any further 0x01 bytes; a single table is compared and merged with itself). Checks:
 // - every change txtrebuild-changes finds between A and X names a row and a column that exist;
-// - merging a table with itself gives it back: X merged on any base with X on both sides (on
-//   itself too, for a single table), and X with BASE on the other side, all without conflicts
-//   (the result takes MINE's column order, so with BASE as MINE only when X keeps BASE's first
-//   column first: the first column names the rows);
+// - merging a table with itself gives it back, without conflicts: X merged on any base with X on
+//   both sides (on itself too, for a single table) and with BASE as THEIRS gives X byte for byte
+//   as a merge writes it; with BASE as MINE a table in which txtrebuild-changes finds no change
+//   against X (the result takes MINE's column order, so only when X keeps BASE's first column
+//   first: the first column names the rows);
 // - merging A, X and Y gives a table whose rows are as wide as its header and conflicts that name
 //   a row and a column that exist.
 #include <algorithm>
@@ -102,14 +103,27 @@ struct Names {
   }
 };
 
-// A merge that must give `expected` back, without conflicts.
-void merge_gives(const Table& base, const Table& mine, const Table& theirs, const Table& expected) {
+// A table as a merge writes it: the header, then every row as wide as the header.
+std::string written(const Table& table) {
+  std::string text;
+  if (table.header.empty()) return text;
+  for (size_t r = 0; r <= table.rows(); ++r) {
+    for (size_t c = 0; c < table.header.size(); ++c) {
+      if (c != 0) text += '\t';
+      text += r == 0 ? table.header[c] : table.cell(r - 1, c);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+// A merge without conflicts; returns the merged table.
+std::string merged_without_conflicts(const Table& base, const Table& mine, const Table& theirs) {
   std::string merged;
   std::string conflicts;
   const merge::Counts counts = merge::merge_tables("t", base, mine, theirs, merged, conflicts);
   if (counts.conflicts != 0 || !conflicts.empty()) __builtin_trap();
-  std::string changes;
-  if (changes::compare_tables("t", expected, table_text::parse_table(merged), changes).any()) __builtin_trap();
+  return merged;
 }
 
 }  // namespace
@@ -143,9 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     compared.check(change[1], change[2]);
   }
 
-  merge_gives(a, x, x, x);  // with a single table: X merged with itself on itself
-  merge_gives(a, x, a, x);
-  if (a.header.empty() || x.header.empty() || a.header[0] == x.header[0]) merge_gives(a, a, x, x);
+  // MINE's rows and columns in MINE's order: X itself, byte for byte as written.
+  const std::string x_written = written(x);
+  if (merged_without_conflicts(a, x, x) != x_written) __builtin_trap();  // a single table: X on X
+  if (merged_without_conflicts(a, x, a) != x_written) __builtin_trap();
+  // THEIRS's rows and columns in BASE's order: no change against X.
+  if (a.header.empty() || x.header.empty() || a.header[0] == x.header[0]) {
+    const std::string merged = merged_without_conflicts(a, a, x);
+    if (changes::compare_tables("t", x, table_text::parse_table(merged), changes).any()) __builtin_trap();
+  }
 
   std::string merged;
   std::string conflicts;
