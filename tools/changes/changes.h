@@ -1,41 +1,29 @@
-// txtrebuild-changes: what one folder of text tables changes in another, cell by cell.
-//
-// A table is a file whose name ends in ".txt" (any case). Its lines end in "\r\n" or "\n" (a last
-// line without one counts, a final empty line does not), its cells are separated by tabs and its
-// first line is the header. Columns pair by header text (the i-th occurrence of a text with the
-// i-th occurrence on the other side); rows pair by their first cell when that cell is non-empty
-// and unique in both files, otherwise by position. A cell that is missing on one side is the
-// empty text; a change is a row and a column where the two sides differ.
+// txtrebuild-changes: what one folder of text tables changes in another, cell by cell. Tables,
+// their rows and columns are read and identified as table_text.h describes; a change is a row and
+// a column where the two sides differ.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace changes {
+#include "table_text.h"
 
-namespace fs = std::filesystem;
+namespace changes {
 
 // The first line of a changes file.
 inline constexpr std::string_view kChangesHeader = "table\trow\tcolumn\tbefore\tafter";
 
-// A table split into cells. The views point into the text it was parsed from; data rows keep
-// only the cells under the header's columns.
-struct Table {
-  std::vector<std::string_view> header;
-  std::vector<std::string_view> cells;  // the data rows' cells, one row after the other
-  std::vector<size_t> row_start;        // row r is cells[row_start[r], row_start[r + 1])
-
-  size_t rows() const { return row_start.empty() ? 0 : row_start.size() - 1; }
-  std::span<const std::string_view> row(size_t r) const {
-    return {cells.data() + row_start[r], row_start[r + 1] - row_start[r]};
-  }
-};
-
-Table parse_table(std::string_view text);
+// Tables are read, listed and paired, and their rows and columns identified, as txtrebuild-merge
+// does it (tools/tables).
+using table_text::display;
+using table_text::list_tables;
+using table_text::Pairing;
+using table_text::pair_tables;
+using table_text::parse_table;
+using table_text::Table;
+using table_text::TableFile;
 
 // What changed in one table.
 struct Counts {
@@ -57,30 +45,6 @@ struct Counts {
 // ("table\trow\tcolumn\tbefore\tafter\r\n"): rows in AFTER order, then the rows found only in
 // BEFORE; within a row, columns in AFTER order, then the columns found only in BEFORE.
 Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines);
-
-// A table file of a folder: its name (as bytes; UTF-8 on Windows) and its path.
-struct TableFile {
-  std::string name;
-  fs::path path;
-};
-
-// The table files of a folder in byte order of their names; false with `error` set when the
-// folder is missing, is not a folder or cannot be listed.
-bool list_tables(const fs::path& dir, std::vector<TableFile>& tables, std::string& error);
-
-// Tables of two folders paired by name ignoring ASCII case. Within a group of names that differ
-// only by case, names that are exactly equal pair first, then the rest in byte order; what is
-// left over is in one folder only. Indexes point into the two lists given.
-struct Pairing {
-  std::vector<std::pair<size_t, size_t>> pairs;  // (before, after), by AFTER name in byte order
-  std::vector<size_t> only_before;
-  std::vector<size_t> only_after;
-};
-
-Pairing pair_tables(const std::vector<TableFile>& before, const std::vector<TableFile>& after);
-
-// A path as bytes for messages: the native narrow form, or UTF-8 when that cannot represent it.
-std::string display(const fs::path& path);
 
 // The console summary line of one table, and the total line (without the line end).
 std::string table_line(std::string_view name, const Counts& counts);

@@ -1,0 +1,452 @@
+// txtrebuild-merge end to end: the built program on small folders of tables and on the sample
+// set, its merged tables, conflicts file and console compared byte for byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "support/fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;  // file name, bytes
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::string kConflictsHeader = "table\trow\tcolumn\tbase\tmine\ttheirs\tnote\r\n";
+
+std::string lines(const std::vector<std::string>& text) {
+  std::string joined;
+  for (const std::string& line : text) joined += line + "\r\n";
+  return joined;
+}
+
+void write_folder(const fs::path& dir, const Files& files) {
+  fs::create_directories(dir);
+  for (const auto& [name, bytes] : files) fixture::write_file(dir / name, bytes);
+}
+
+fixture::RunResult run_merge(const fs::path& cwd, const std::vector<std::string>& args) {
+  return fixture::run_command({TXTREBUILD_MERGE_EXE}, cwd, args, "");
+}
+
+fixture::RunResult run_changes(const fs::path& cwd, const std::vector<std::string>& args) {
+  return fixture::run_command({TXTREBUILD_CHANGES_EXE}, cwd, args, "");
+}
+
+std::string table(const Rows& rows) { return fixture::table(rows); }
+
+struct Case {
+  const char* what;
+  Files base;
+  Files mine;
+  Files theirs;
+  Files out;                           // every file OUT holds afterwards
+  std::vector<std::string> conflicts;  // the lines after the header
+  std::vector<std::string> console;    // before the total line and the two paths
+  std::string total;
+  int exit_status;
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"keyed rows: disjoint changes combined",
+       {{"w.txt", table({{"name", "cost", "speed"},
+                         {"axe", "10", "5"},
+                         {"bow", "20", "7"},
+                         {"club", "5", "3"},
+                         {"dart", "1", "1"}})}},
+       // MINE changes a cell, removes bow, adds a column and the row elk.
+       {{"w.txt", table({{"name", "cost", "speed", "new"},
+                         {"axe", "11", "5", "x"},
+                         {"club", "5", "3", ""},
+                         {"dart", "1", "1", ""},
+                         {"elk", "4", "4", "y"}})}},
+       // THEIRS changes two cells and adds fox after axe.
+       {{"w.txt", table({{"name", "cost", "speed"},
+                         {"axe", "10", "6"},
+                         {"fox", "9", "9"},
+                         {"bow", "20", "7"},
+                         {"club", "5", "3"},
+                         {"dart", "1", "2"}})}},
+       {{"w.txt", table({{"name", "cost", "speed", "new"},
+                         {"axe", "11", "6", "x"},
+                         {"fox", "9", "9", ""},
+                         {"club", "5", "3", ""},
+                         {"dart", "1", "2", ""},
+                         {"elk", "4", "4", "y"}})}},
+       {},
+       {"w.txt: from mine 6 cells, from theirs 5 cells; rows added 2, removed 1; columns added 1, removed 0; "
+        "conflicts 0"},
+       "total: tables merged 1, from one side only 0; from mine 6 cells, from theirs 5 cells; rows added 2, "
+       "removed 1; columns added 1, removed 0; conflicts 0",
+       0},
+      {"keyed rows: cells both changed differently are listed and MINE's kept, equal changes are not",
+       {{"t.txt", table({{"id", "a", "b"}, {"r1", "1", "2"}, {"r2", "3", "4"}})}},
+       {{"t.txt", table({{"id", "a", "b"}, {"r1", "9", "2"}, {"r2", "3", "8"}, {"r3", "5", "6"}})}},
+       {{"t.txt", table({{"id", "a", "b"}, {"r1", "7", "2"}, {"r2", "3", "8"}, {"r3", "5", "0"}})}},
+       {{"t.txt", table({{"id", "a", "b"}, {"r1", "9", "2"}, {"r2", "3", "8"}, {"r3", "5", "6"}})}},
+       {"t.txt\tr1\ta\t1\t9\t7\t", "t.txt\tr3\tb\t\t6\t0\t"},
+       {"t.txt: from mine 3 cells, from theirs 0 cells; rows added 1, removed 0; columns added 0, removed 0; "
+        "conflicts 2"},
+       "total: tables merged 1, from one side only 0; from mine 3 cells, from theirs 0 cells; rows added 1, "
+       "removed 0; columns added 0, removed 0; conflicts 2",
+       1},
+      // MINE removes column c and row r2 and adds r4; THEIRS removes column b and adds r5.
+      {"a change to a row or column the other side removed is listed with its note",
+       {{"t.txt", table({{"id", "a", "b", "c"}, {"r1", "1", "2", "3"}, {"r2", "4", "5", "6"}, {"r3", "7", "8", "9"}})}},
+       {{"t.txt", table({{"id", "a", "b"}, {"r1", "1", "2"}, {"r3", "7", "0"}, {"r4", "1", "1"}})}},
+       {{"t.txt", table({{"id", "a", "c"}, {"r1", "1", "30"}, {"r2", "40", "6"}, {"r3", "7", "9"}, {"r5", "", "z"}})}},
+       {{"t.txt", table({{"id", "a"}, {"r1", "1"}, {"r3", "7"}, {"r5", ""}, {"r4", "1"}})}},
+       {"t.txt\tr1\tc\t3\t\t30\tremoved in mine", "t.txt\tr3\tb\t8\t0\t\tremoved in theirs",
+        "t.txt\tr5\tc\t\t\tz\tremoved in mine", "t.txt\tr4\tb\t\t1\t\tremoved in theirs",
+        "t.txt\tr2\ta\t4\t\t40\tremoved in mine"},
+       {"t.txt: from mine 2 cells, from theirs 1 cells; rows added 2, removed 1; columns added 0, removed 2; "
+        "conflicts 5"},
+       "total: tables merged 1, from one side only 0; from mine 2 cells, from theirs 1 cells; rows added 2, "
+       "removed 1; columns added 0, removed 2; conflicts 5",
+       1},
+      // A first cell repeats in BASE: rows go by number. MINE changes rows 1 and 3 and adds row 4;
+      // THEIRS changes row 2 and removes row 3. A short row has empty cells.
+      {"positional rows: the same rules by row number",
+       {{"l.txt", table({{"lvl", "v"}, {"1", "a"}, {"1", "b"}, {"2", "c"}})}},
+       {{"l.txt", table({{"lvl", "v"}, {"1", "A"}, {"1", "b"}, {"2", "C"}, {"3", "d"}})}},
+       {{"l.txt", "lvl\tv\r\n1\ta\r\n1\tB\r\n"}},
+       {{"l.txt", table({{"lvl", "v"}, {"1", "A"}, {"1", "B"}, {"3", "d"}})}},
+       {"l.txt\t3\tv\tc\tC\t\tremoved in theirs"},
+       {"l.txt: from mine 3 cells, from theirs 1 cells; rows added 1, removed 1; columns added 0, removed 0; "
+        "conflicts 1"},
+       "total: tables merged 1, from one side only 0; from mine 3 cells, from theirs 1 cells; rows added 1, "
+       "removed 1; columns added 0, removed 0; conflicts 1",
+       1},
+      {"positional rows: rows only THEIRS added follow its rows, a short row is padded",
+       {{"l.txt", table({{"lvl", "v", "w"}, {"", "a", "1"}})}},
+       {{"l.txt", table({{"lvl", "v", "w"}, {"", "a", "2"}})}},
+       {{"l.txt", "lvl\tv\tw\r\n\ta\r\n\tb\tx\r\n"}},
+       {{"l.txt", table({{"lvl", "v", "w"}, {"", "a", "2"}, {"", "b", "x"}})}},
+       {"l.txt\t1\tw\t1\t2\t\t"},
+       {"l.txt: from mine 0 cells, from theirs 2 cells; rows added 1, removed 0; columns added 0, removed 0; "
+        "conflicts 1"},
+       "total: tables merged 1, from one side only 0; from mine 0 cells, from theirs 2 cells; rows added 1, "
+       "removed 0; columns added 0, removed 0; conflicts 1",
+       1},
+      {"columns: MINE's order, then those only THEIRS added; a repeated header text by occurrence",
+       {{"s.txt", table({{"id", "lvl", "lvl"}, {"k", "1", "2"}})}},
+       {{"s.txt", table({{"id", "x", "lvl", "lvl"}, {"k", "m", "1", "3"}})}},
+       {{"s.txt", table({{"id", "z", "lvl", "y", "lvl"}, {"k", "Z", "5", "Y", "2"}})}},
+       {{"s.txt", table({{"id", "x", "lvl", "lvl", "z", "y"}, {"k", "m", "5", "3", "Z", "Y"}})}},
+       {},
+       {"s.txt: from mine 2 cells, from theirs 3 cells; rows added 0, removed 0; columns added 3, removed 0; "
+        "conflicts 0"},
+       "total: tables merged 1, from one side only 0; from mine 2 cells, from theirs 3 cells; rows added 0, "
+       "removed 0; columns added 3, removed 0; conflicts 0",
+       0},
+      // Tables pair by name ignoring case and are named as in MINE, else as in THEIRS. A table of
+      // one side is copied byte for byte; one only BASE has is not written; one BASE lacks merges
+      // on an empty base.
+      {"tables in one folder only, names differing by case, a table BASE lacks",
+       {{"Weapons.txt", table({{"id", "v"}, {"a", "1"}})},
+        {"gems.txt", table({{"id"}, {"g"}})},
+        {"old.txt", table({{"id"}, {"o"}})}},
+       {{"weapons.txt", table({{"id", "v"}, {"a", "2"}})},
+        {"Mine.txt", "id\nq"},
+        {"added.txt", table({{"k", "v"}, {"x", "1"}})},
+        {"notes.md", "not a table"}},
+       {{"WEAPONS.TXT", "id\tv\na\t1\nb\t3\n"},
+        {"gems.TXT", "id\r\nh\r\n"},
+        {"added.txt", table({{"k", "v"}, {"x", "2"}, {"y", "3"}})}},
+       {{"Mine.txt", "id\nq"},
+        {"added.txt", table({{"k", "v"}, {"x", "1"}, {"y", "3"}})},
+        {"gems.TXT", "id\r\nh\r\n"},
+        {"weapons.txt", table({{"id", "v"}, {"a", "2"}, {"b", "3"}})}},
+       {"added.txt\tx\tv\t\t1\t2\t"},
+       {"Mine.txt: from mine only",
+        "added.txt: from mine 1 cells, from theirs 2 cells; rows added 2, removed 0; columns added 2, removed 0; "
+        "conflicts 1",
+        "gems.TXT: from theirs only",
+        "weapons.txt: from mine 1 cells, from theirs 2 cells; rows added 1, removed 0; columns added 0, removed 0; "
+        "conflicts 0"},
+       "total: tables merged 2, from one side only 2; from mine 2 cells, from theirs 4 cells; rows added 3, "
+       "removed 0; columns added 2, removed 0; conflicts 1",
+       1},
+  };
+  return all;
+}
+
+TEST(Merge, TablesMergeCellByCell) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    fixture::TempDir root;
+    write_folder(root / "base", c.base);
+    write_folder(root / "mine", c.mine);
+    write_folder(root / "theirs", c.theirs);
+    const auto inputs = fixture::input_files({root / "base", root / "mine", root / "theirs"});
+    const fixture::RunResult result = run_merge(root.path(), {"base", "mine", "theirs", "out"});
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    std::vector<std::string> console = c.console;
+    console.insert(console.end(), {c.total, "tables written to out", "conflicts written to conflicts.txt"});
+    EXPECT_EQ(result.console, lines(console));
+    EXPECT_EQ(fixture::files_in(root / "out"), (std::map<std::string, std::string>(c.out.begin(), c.out.end())));
+    EXPECT_EQ(fixture::read_file(root / "conflicts.txt"), kConflictsHeader + lines(c.conflicts));
+    EXPECT_EQ(fixture::changed_files(inputs, fixture::input_files({root / "base", root / "mine", root / "theirs"})),
+              std::vector<std::string>{});
+  }
+}
+
+// An earlier run's table is replaced whole, other files in OUT stay, a missing OUT (and its
+// parents) is made, CONFLICTS_FILE goes where it is named.
+TEST(Merge, OutputFolderIsMadeOrKept) {
+  fixture::TempDir root;
+  const std::string base = table({{"k", "v"}, {"a", "1"}});
+  write_folder(root / "base", {{"t.txt", base}});
+  write_folder(root / "mine", {{"t.txt", table({{"k", "v"}, {"a", "2"}})}});
+  write_folder(root / "theirs", {{"t.txt", base}});
+  write_folder(root / "out", {{"t.txt", "earlier"}, {"keep.txt", "mine"}});
+  fixture::RunResult result = run_merge(root.path(), {"base", "mine", "theirs", "out", "out/c.txt"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(fixture::files_in(root / "out"),
+            (std::map<std::string, std::string>{
+                {"t.txt", table({{"k", "v"}, {"a", "2"}})}, {"keep.txt", "mine"}, {"c.txt", kConflictsHeader}}));
+  result = run_merge(root.path(), {"base", "mine", "theirs", "new/out", "new/out/c.txt"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(
+      fixture::files_in(root / "new/out"),
+      (std::map<std::string, std::string>{{"t.txt", table({{"k", "v"}, {"a", "2"}})}, {"c.txt", kConflictsHeader}}));
+}
+
+struct ErrorCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::vector<std::string> console;
+};
+
+// Every error exits with 2 and leaves every file as it was: nothing is written, OUT is not made.
+TEST(Merge, BadFoldersAndFilesAreRefused) {
+  const std::vector<ErrorCase> errors = {
+      {"a missing folder",
+       {"missing", "mine", "theirs", "out"},
+       {"cannot read folder missing: no such folder", "nothing written to out or conflicts.txt"}},
+      {"two folders bad",
+       {"base", "plain.txt", "gone", "out"},
+       {"cannot read folder plain.txt: not a folder", "cannot read folder gone: no such folder",
+        "nothing written to out or conflicts.txt"}},
+      {"OUT_DIR is an input folder",
+       {"base", "mine", "theirs", "mine"},
+       {"cannot write to folder mine: it is the input folder mine", "nothing written to mine or conflicts.txt"}},
+      {"OUT_DIR is an input folder reached through ..",
+       {"base", "mine", "theirs", "mine/sub/../../base"},
+       {"cannot write to folder mine/sub/../../base: it is the input folder base",
+        "nothing written to mine/sub/../../base or conflicts.txt"}},
+      {"OUT_DIR inside an input folder",
+       {"base", "mine", "theirs", "theirs/out/new"},
+       {"cannot write to folder theirs/out/new: it is inside the input folder theirs",
+        "nothing written to theirs/out/new or conflicts.txt"}},
+      {"OUT_DIR is a file",
+       {"base", "mine", "theirs", "plain.txt"},
+       {"cannot write to folder plain.txt: not a folder", "nothing written to plain.txt or conflicts.txt"}},
+      {"CONFLICTS_FILE inside an input folder",
+       {"base", "mine", "theirs", "out", "mine/sub/conflicts.txt"},
+       {"cannot write conflicts file mine/sub/conflicts.txt: it is inside the input folder mine",
+        "nothing written to out or mine/sub/conflicts.txt"}},
+      {"CONFLICTS_FILE is a folder",
+       {"base", "mine", "theirs", "out", "folder"},
+       {"cannot write conflicts file folder: it is a folder", "nothing written to out or folder"}},
+      {"CONFLICTS_FILE in a missing folder",
+       {"base", "mine", "theirs", "out", "missing/c.txt"},
+       {"cannot write conflicts file missing/c.txt", "nothing written to out or missing/c.txt"}},
+      {"CONFLICTS_FILE is a merged table",
+       {"base", "mine", "theirs", ".", "t.txt"},
+       {"cannot write conflicts file t.txt: it is the merged table t.txt", "nothing written to . or t.txt"}},
+      {"CONFLICTS_FILE is a merged table in an OUT_DIR to be made",
+       {"base", "mine", "theirs", "out/new", "out/new/T.txt"},
+       {"cannot write conflicts file out/new/T.txt: it is the merged table t.txt",
+        "nothing written to out/new or out/new/T.txt"}},
+      {"a merged table's name is taken by a folder",
+       {"base", "mine", "theirs", "taken"},
+       {"cannot write table taken/t.txt: it is a folder", "nothing written to taken or conflicts.txt"}},
+      {"too few arguments",
+       {"base", "mine", "theirs"},
+       {"txtrebuild-merge " TXTREBUILD_VERSION,
+        "usage: txtrebuild-merge BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR [CONFLICTS_FILE]",
+        "  combines the changes that MINE_DIR and THEIRS_DIR make to the .txt tables of BASE_DIR",
+        "  into OUT_DIR, and lists the cells both changed differently in CONFLICTS_FILE", "  (default conflicts.txt)",
+        "  exit status: 0 merged, 1 merged with conflicts, 2 error (nothing written)"}},
+  };
+  for (const ErrorCase& e : errors) {
+    SCOPED_TRACE(e.what);
+    fixture::TempDir root;
+    write_folder(root / "base", {{"t.txt", table({{"k", "v"}, {"a", "1"}})}});
+    write_folder(root / "mine", {{"t.txt", table({{"k", "v"}, {"a", "2"}})}});
+    write_folder(root / "theirs", {{"t.txt", table({{"k", "v"}, {"a", "3"}})}});
+    fs::create_directories(root / "mine/sub");
+    fs::create_directories(root / "folder");
+    fs::create_directories(root / "taken/t.txt");
+    fixture::write_file(root / "plain.txt", "k\r\n");
+    fixture::write_file(root / "conflicts.txt", "earlier\r\n");
+    const auto files = fixture::input_files({root.path()});
+    const fixture::RunResult result = run_merge(root.path(), e.args);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.console, lines(e.console));
+    EXPECT_EQ(fixture::changed_files(files, fixture::input_files({root.path()})), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(root / "out"));
+  }
+}
+
+TEST(Merge, UnreadableTableIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  fixture::TempDir root;
+  write_folder(root / "base", {{"a.txt", "k\r\n"}, {"t.txt", "k\r\n"}});
+  write_folder(root / "mine", {{"a.txt", "k\r\nx\r\n"}, {"t.txt", "k\r\n"}});
+  write_folder(root / "theirs", {{"a.txt", "k\r\n"}, {"t.txt", "k\r\n"}});
+  fs::permissions(root / "theirs/t.txt", fs::perms::none);
+  const fixture::RunResult result = run_merge(root.path(), {"base", "mine", "theirs", "out"});
+  fs::permissions(root / "theirs/t.txt", fs::perms::owner_all);
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.console, lines({"cannot read table theirs/t.txt", "nothing written to out or conflicts.txt"}));
+  EXPECT_FALSE(fs::exists(root / "out"));
+  EXPECT_FALSE(fs::exists(root / "conflicts.txt"));
+}
+
+TEST(Merge, HelpAndVersion) {
+  fixture::TempDir root;
+  fixture::RunResult result = run_merge(root.path(), {"--version"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.console, "txtrebuild-merge " TXTREBUILD_VERSION "\r\n");
+  result = run_merge(root.path(), {"-h"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(result.console.starts_with("txtrebuild-merge " TXTREBUILD_VERSION "\r\nusage: ")) << result.console;
+}
+
+// The sample set: the templates as BASE, edited copies as MINE and THEIRS.
+
+std::vector<std::vector<std::string>> parse(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> cells(1);
+    for (char c : line) {
+      if (c == '\t') {
+        cells.emplace_back();
+      } else {
+        cells.back() += c;
+      }
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// A copy of the sample templates (only `names`, or all of them), each passed through `edit`.
+void edited_samples(const fs::path& dir, const std::vector<std::string>& names,
+                    const std::function<void(const std::string&, Rows&)>& edit) {
+  fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(fs::path(TXTREBUILD_SOURCE_DIR) / "examples/template")) {
+    const std::string name = entry.path().filename().string();
+    if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) continue;
+    Rows rows = parse(fixture::read_file(entry.path()));
+    edit(name, rows);
+    fixture::write_file(dir / name, table(rows));
+  }
+}
+
+// The change lines of txtrebuild-changes BEFORE AFTER, as a set.
+std::set<std::string> changes(const fs::path& root, const std::string& before, const std::string& after) {
+  const fixture::RunResult result = run_changes(root, {before, after, "changes.txt"});
+  EXPECT_EQ(result.exit_status, 0);
+  std::set<std::string> found;
+  std::istringstream in(fixture::read_file(root / "changes.txt"));
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) found.insert(line);
+  return found;
+}
+
+// MINE: a weapon's damage changed, a weapon added, armor's last row removed, a column added to
+// skills. THEIRS: another weapon cell changed, a cell of misc, monstats with "\n" line ends.
+void mine_edits(const std::string& name, Rows& rows) {
+  if (name == "weapons.txt") {
+    rows[1][10] = "77";
+    rows.push_back(rows[1]);
+    rows.back()[0] = "Merged Axe";
+  } else if (name == "armor.txt") {
+    rows.pop_back();
+  } else if (name == "skills.txt") {
+    for (size_t r = 0; r < rows.size(); ++r) rows[r].push_back(r == 0 ? "mine note" : "m" + std::to_string(r));
+  }
+}
+
+void theirs_edits(const std::string& name, Rows& rows) {
+  if (name == "weapons.txt") {
+    rows[2][11] = "99";
+  } else if (name == "misc.txt") {
+    rows[1][3] = "theirs";
+  }
+}
+
+TEST(Merge, SampleSet) {
+  fixture::TempDir root;
+  const std::string base = (fs::path(TXTREBUILD_SOURCE_DIR) / "examples/template").string();
+  edited_samples(root / "mine", {}, mine_edits);
+  edited_samples(root / "theirs", {}, theirs_edits);
+  const size_t tables = fixture::files_in(base).size();
+
+  // A side merged with BASE gives that side.
+  for (const char* side : {"mine", "theirs"}) {
+    SCOPED_TRACE(side);
+    const bool mine = std::string(side) == "mine";
+    const fixture::RunResult result =
+        run_merge(root.path(), {base, mine ? "mine" : base, mine ? base : "theirs", "out"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(
+        result.console.ends_with("conflicts 0\r\ntables written to out\r\nconflicts written to conflicts.txt\r\n"))
+        << result.console;
+    EXPECT_EQ(fixture::read_file(root / "conflicts.txt"), kConflictsHeader);
+    EXPECT_EQ(fixture::files_in(root / "out").size(), tables);
+    EXPECT_EQ(changes(root.path(), side, "out"), std::set<std::string>{});
+    fs::remove_all(root / "out");
+  }
+
+  // Mods that ship only the tables they change: the result holds the changes of both.
+  edited_samples(root / "mine-mod", {"weapons.txt", "armor.txt", "skills.txt"}, mine_edits);
+  edited_samples(root / "theirs-mod", {"weapons.txt", "misc.txt", "monstats.txt"}, theirs_edits);
+  const std::string monstats = fixture::read_file(root / "theirs-mod/monstats.txt");
+  std::string lf = monstats;
+  lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+  fixture::write_file(root / "theirs-mod/monstats.txt", lf);
+  fixture::RunResult result = run_merge(root.path(), {base, "mine-mod", "theirs-mod", "out"});
+  EXPECT_EQ(result.exit_status, 0);
+  // MINE's cells: the changed damage and the added weapon's cells.
+  const Rows added = parse(fixture::read_file(root / "mine-mod/weapons.txt"));
+  const std::string from_mine =
+      std::to_string(1 + std::count_if(added.back().begin(), added.back().end(),
+                                       [](const std::string& cell) { return !cell.empty(); }));
+  EXPECT_EQ(result.console,
+            lines({"armor.txt: from mine only", "misc.txt: from theirs only", "monstats.txt: from theirs only",
+                   "skills.txt: from mine only",
+                   "weapons.txt: from mine " + from_mine +
+                       " cells, from theirs 1 cells; rows added 1, removed 0; columns added 0, removed 0; conflicts 0",
+                   "total: tables merged 1, from one side only 4; from mine " + from_mine +
+                       " cells, from theirs 1 cells; rows added 1, removed 0; columns added 0, removed 0; conflicts 0",
+                   "tables written to out", "conflicts written to conflicts.txt"}));
+  EXPECT_EQ(fixture::read_file(root / "out/monstats.txt"), lf);
+  std::set<std::string> both = changes(root.path(), base, "mine-mod");
+  both.merge(changes(root.path(), base, "theirs-mod"));
+  EXPECT_EQ(changes(root.path(), base, "out"), both);
+
+  // Both change the same weapon cell: listed, MINE's kept.
+  const Rows weapons = parse(fixture::read_file(fs::path(base) / "weapons.txt"));
+  edited_samples(root / "theirs-mod", {"weapons.txt"}, [](const std::string&, Rows& rows) { rows[1][10] = "55"; });
+  result = run_merge(root.path(), {base, "mine-mod", "theirs-mod", "out"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(fixture::read_file(root / "conflicts.txt"),
+            kConflictsHeader + lines({"weapons.txt\t" + weapons[1][0] + "\t" + weapons[0][10] + "\t" + weapons[1][10] +
+                                      "\t77\t55\t"}));
+  EXPECT_EQ(parse(fixture::read_file(root / "out/weapons.txt"))[1][10], "77");
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include "table_text.h"
+
+#include <algorithm>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/files.h"
+
+namespace table_text {
+
+namespace {
+
+// Appends the cells of one line, at most `limit` of them.
+void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells) {
+  size_t start = 0;
+  for (size_t taken = 0; taken < limit; ++taken) {
+    const size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) {
+      cells.push_back(line.substr(start));
+      return;
+    }
+    cells.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
+Table parse_table(std::string_view text) {
+  Table table;
+  size_t start = 0;
+  bool header = true;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    size_t next = end + 1;
+    if (end == std::string_view::npos) {
+      end = text.size();  // a last line without a line end
+      next = end;
+    } else if (end > start && text[end - 1] == '\r') {
+      --end;
+    }
+    const std::string_view line = text.substr(start, end - start);
+    if (header) {
+      split_cells(line, kNone, table.header);
+      table.row_start.push_back(0);
+      header = false;
+    } else {
+      split_cells(line, table.header.size(), table.cells);
+      table.row_start.push_back(table.cells.size());
+    }
+    start = next;
+  }
+  return table;
+}
+
+Matching match_columns(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second) {
+  Matching columns;
+  columns.first_of_second.assign(second.size(), kNone);
+  columns.second_of_first.assign(first.size(), kNone);
+  // Each FIRST text leads to its next unpaired occurrence; each occurrence to the next of its
+  // text (chained while the texts are read, through the last occurrence seen).
+  struct Occurrences {
+    size_t next_unpaired;
+    size_t last;
+  };
+  std::unordered_map<std::string_view, Occurrences> texts;
+  texts.reserve(first.size());
+  std::vector<size_t> next_same(first.size(), kNone);
+  for (size_t i = 0; i < first.size(); ++i) {
+    auto [found, inserted] = texts.try_emplace(first[i], Occurrences{i, i});
+    if (!inserted) {
+      next_same[found->second.last] = i;
+      found->second.last = i;
+    }
+  }
+  for (size_t j = 0; j < second.size(); ++j) {
+    auto found = texts.find(second[j]);
+    if (found == texts.end() || found->second.next_unpaired == kNone) continue;
+    const size_t i = found->second.next_unpaired;
+    columns.first_of_second[j] = i;
+    columns.second_of_first[i] = j;
+    found->second.next_unpaired = next_same[i];
+  }
+  return columns;
+}
+
+bool has_row_names(const Table& table) {
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(table.rows());
+  for (size_t r = 0; r < table.rows(); ++r) {
+    const std::string_view name = table.row(r)[0];
+    if (name.empty() || !seen.insert(name).second) return false;
+  }
+  return true;
+}
+
+bool rows_by_name(std::initializer_list<const Table*> versions) {
+  return std::all_of(versions.begin(), versions.end(), [](const Table* table) { return has_row_names(*table); });
+}
+
+Matching match_rows(const Table& first, const Table& second, bool by_name) {
+  Matching rows;
+  rows.first_of_second.assign(second.rows(), kNone);
+  rows.second_of_first.assign(first.rows(), kNone);
+  if (!by_name) {
+    const size_t both = std::min(first.rows(), second.rows());
+    for (size_t r = 0; r < both; ++r) rows.first_of_second[r] = rows.second_of_first[r] = r;
+    return rows;
+  }
+  std::unordered_map<std::string_view, size_t> first_rows;
+  first_rows.reserve(first.rows());
+  for (size_t r = 0; r < first.rows(); ++r) first_rows.emplace(first.row(r)[0], r);
+  for (size_t r = 0; r < second.rows(); ++r) {
+    const auto found = first_rows.find(second.row(r)[0]);
+    if (found == first_rows.end()) continue;
+    rows.first_of_second[r] = found->second;
+    rows.second_of_first[found->second] = r;
+  }
+  return rows;
+}
+
+std::string row_name(const Table& table, size_t r, bool by_name) {
+  return by_name ? std::string(table.row(r)[0]) : std::to_string(r + 1);
+}
+
+std::string display(const fs::path& path) {
+  try {
+    return path.string();
+  } catch (const std::exception&) {
+    const std::u8string bytes = path.u8string();
+    return std::string(bytes.begin(), bytes.end());
+  }
+}
+
+bool list_tables(const fs::path& dir, std::vector<TableFile>& tables, std::string& error) {
+  tables.clear();
+  std::error_code code;
+  const fs::file_status status = fs::status(dir, code);
+  if (code && status.type() != fs::file_type::not_found) {
+    error = "cannot be read (" + code.message() + ")";
+    return false;
+  }
+  if (!fs::exists(status)) {
+    error = "no such folder";
+    return false;
+  }
+  if (!fs::is_directory(status)) {
+    error = "not a folder";
+    return false;
+  }
+  fs::directory_iterator it(dir, code);
+  for (const fs::directory_iterator end; !code && it != end; it.increment(code)) {
+    const std::string name = display(it->path().filename());
+    if (name.size() < 4 || !files::ascii_iequal(std::string_view(name).substr(name.size() - 4), ".txt")) continue;
+    std::error_code file_code;
+    if (!it->is_regular_file(file_code)) continue;  // a folder named *.txt is not a table
+    tables.push_back({name, it->path()});
+  }
+  if (code) {
+    error = "cannot be listed (" + code.message() + ")";
+    tables.clear();
+    return false;
+  }
+  std::sort(tables.begin(), tables.end(), [](const TableFile& a, const TableFile& b) { return a.name < b.name; });
+  return true;
+}
+
+Pairing pair_tables(const std::vector<TableFile>& before, const std::vector<TableFile>& after) {
+  // Both lists are in byte order, so every group of names equal but for case is too.
+  std::unordered_map<std::string, std::vector<size_t>> before_groups;
+  before_groups.reserve(before.size());
+  for (size_t i = 0; i < before.size(); ++i) before_groups[files::ascii_lower(before[i].name)].push_back(i);
+  std::unordered_map<std::string, std::vector<size_t>> after_groups;
+  after_groups.reserve(after.size());
+  for (size_t j = 0; j < after.size(); ++j) after_groups[files::ascii_lower(after[j].name)].push_back(j);
+
+  std::unordered_map<std::string_view, size_t> before_names;
+  before_names.reserve(before.size());
+  for (size_t i = 0; i < before.size(); ++i) before_names.emplace(before[i].name, i);
+
+  Pairing pairing;
+  std::vector<bool> before_paired(before.size(), false);
+  std::vector<bool> after_paired(after.size(), false);
+  for (const auto& [key, after_group] : after_groups) {
+    const auto found = before_groups.find(key);
+    if (found == before_groups.end()) continue;
+    const std::vector<size_t>& before_group = found->second;
+    // Exactly equal names first.
+    for (size_t j : after_group) {
+      const auto exact = before_names.find(after[j].name);
+      if (exact == before_names.end()) continue;
+      pairing.pairs.emplace_back(exact->second, j);
+      before_paired[exact->second] = after_paired[j] = true;
+    }
+    // Then the others, in byte order.
+    size_t next = 0;
+    for (size_t j : after_group) {
+      if (after_paired[j]) continue;
+      while (next < before_group.size() && before_paired[before_group[next]]) ++next;
+      if (next == before_group.size()) break;
+      pairing.pairs.emplace_back(before_group[next], j);
+      before_paired[before_group[next]] = after_paired[j] = true;
+    }
+  }
+  std::sort(pairing.pairs.begin(), pairing.pairs.end(),
+            [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (!before_paired[i]) pairing.only_before.push_back(i);
+  }
+  for (size_t j = 0; j < after.size(); ++j) {
+    if (!after_paired[j]) pairing.only_after.push_back(j);
+  }
+  return pairing;
+}
+
+std::vector<TableGroup> group_tables(const std::vector<TableFile>& base, const std::vector<TableFile>& mine,
+                                     const std::vector<TableFile>& theirs) {
+  // MINE with THEIRS, each pair and each table of one of them named as it will be written.
+  const Pairing sides = pair_tables(mine, theirs);
+  std::vector<TableGroup> groups;
+  groups.reserve(mine.size() + theirs.size() + base.size());
+  for (const auto& [m, t] : sides.pairs) groups.push_back({mine[m].name, kNone, m, t});
+  for (size_t m : sides.only_before) groups.push_back({mine[m].name, kNone, m, kNone});
+  for (size_t t : sides.only_after) groups.push_back({theirs[t].name, kNone, kNone, t});
+  std::sort(groups.begin(), groups.end(), [](const TableGroup& a, const TableGroup& b) { return a.name < b.name; });
+
+  // Then BASE with those names (distinct: an exact name in both sides pairs them).
+  std::vector<TableFile> named;
+  named.reserve(groups.size());
+  for (const TableGroup& group : groups) named.push_back({std::string(group.name), {}});
+  const Pairing with_base = pair_tables(base, named);
+  for (const auto& [b, g] : with_base.pairs) groups[g].base = b;
+  for (size_t b : with_base.only_before) groups.push_back({base[b].name, b, kNone, kNone});
+  std::sort(groups.begin(), groups.end(), [](const TableGroup& a, const TableGroup& b) { return a.name < b.name; });
+  return groups;
+}
+
+}  // namespace table_text

@@ -1,0 +1,112 @@
+// The text tables read by txtrebuild-changes and txtrebuild-merge: how a table file is split into
+// cells, which files of a folder are tables, how tables of several folders pair by name, and how
+// the rows and columns of two versions of a table are identified with each other.
+//
+// A table is a file whose name ends in ".txt" (any case). Its lines end in "\r\n" or "\n" (a last
+// line without one counts, a final empty line does not), its cells are separated by tabs and its
+// first line is the header. Columns are identified by header text (the i-th occurrence of a text
+// with the i-th occurrence in the other version); rows by their first cell (the row's name) when
+// that cell is non-empty and unique in every version looked at together, otherwise by position
+// (the row's name is then its number, the first data row being 1). A cell that is missing in a
+// version (row or column not there, short row) is the empty text.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace table_text {
+
+namespace fs = std::filesystem;
+
+// An index that is not there: a row or column one version lacks, a table one folder lacks.
+inline constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+// A table split into cells. The views point into the text it was parsed from; data rows keep
+// only the cells under the header's columns.
+struct Table {
+  std::vector<std::string_view> header;
+  std::vector<std::string_view> cells;  // the data rows' cells, one row after the other
+  std::vector<size_t> row_start;        // row r is cells[row_start[r], row_start[r + 1])
+
+  size_t rows() const { return row_start.empty() ? 0 : row_start.size() - 1; }
+  std::span<const std::string_view> row(size_t r) const {
+    return {cells.data() + row_start[r], row_start[r + 1] - row_start[r]};
+  }
+  // The cell of row r under column c; empty when the row is shorter (r and c may be kNone).
+  std::string_view cell(size_t r, size_t c) const {
+    if (r == kNone || c == kNone || c >= row_start[r + 1] - row_start[r]) return {};
+    return cells[row_start[r] + c];
+  }
+};
+
+Table parse_table(std::string_view text);
+
+// Rows or columns of two versions identified with each other: for each index of one version the
+// index of the same row or column in the other one, or kNone when that version lacks it.
+struct Matching {
+  std::vector<size_t> first_of_second;
+  std::vector<size_t> second_of_first;
+};
+
+// Columns by header text, the i-th occurrence of a text with the i-th.
+Matching match_columns(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second);
+
+// True when every data row's first cell is non-empty and unique in the table.
+bool has_row_names(const Table& table);
+
+// Whether the rows of these versions of a table are identified by name: when every one of them
+// has row names; otherwise by position.
+bool rows_by_name(std::initializer_list<const Table*> versions);
+
+// Rows by name (by_name) or by position.
+Matching match_rows(const Table& first, const Table& second, bool by_name);
+
+// The name of row r: its first cell, or its number when rows go by position.
+std::string row_name(const Table& table, size_t r, bool by_name);
+
+// A table file of a folder: its name (as bytes; UTF-8 on Windows) and its path.
+struct TableFile {
+  std::string name;
+  fs::path path;
+};
+
+// The table files of a folder in byte order of their names; false with `error` set when the
+// folder is missing, is not a folder or cannot be listed.
+bool list_tables(const fs::path& dir, std::vector<TableFile>& tables, std::string& error);
+
+// Tables of two folders paired by name ignoring ASCII case. Within a group of names that differ
+// only by case, names that are exactly equal pair first, then the rest in byte order; what is
+// left over is in one folder only. Indexes point into the two lists given.
+struct Pairing {
+  std::vector<std::pair<size_t, size_t>> pairs;  // (before, after), by AFTER name in byte order
+  std::vector<size_t> only_before;
+  std::vector<size_t> only_after;
+};
+
+Pairing pair_tables(const std::vector<TableFile>& before, const std::vector<TableFile>& after);
+
+// One table of three folders: its index in each list, kNone where a folder lacks it. Its name is
+// the second folder's (mine), else the third folder's (theirs), else the first's (base).
+struct TableGroup {
+  std::string_view name;
+  size_t base = kNone;
+  size_t mine = kNone;
+  size_t theirs = kNone;
+};
+
+// Tables of three folders paired as pair_tables pairs two: the second with the third first, then
+// each of those with the first by its name. In byte order of the names.
+std::vector<TableGroup> group_tables(const std::vector<TableFile>& base, const std::vector<TableFile>& mine,
+                                     const std::vector<TableFile>& theirs);
+
+// A path as bytes for messages: the native narrow form, or UTF-8 when that cannot represent it.
+std::string display(const fs::path& path);
+
+}  // namespace table_text
