@@ -128,7 +128,20 @@ fs::path find_input(const fs::path& dir, std::string_view name) {
   return exact;
 }
 
-void forget_input_folders() { folders().clear(); }
+namespace {
+
+// The output folders in which a temporary could be created.
+std::vector<fs::path>& writable_folders() {
+  static std::vector<fs::path> found;
+  return found;
+}
+
+}  // namespace
+
+void forget_input_folders() {
+  folders().clear();
+  writable_folders().clear();
+}
 
 OutputFile::~OutputFile() { discard(); }
 
@@ -145,6 +158,17 @@ bool OutputFile::open(const fs::path& final_path) {
   }
   if (file_ == nullptr) temporary_.clear();
   return file_ != nullptr;
+}
+
+bool OutputFile::can_open(const fs::path& final_path) {
+  const fs::path folder = final_path.parent_path();
+  auto& writable = writable_folders();
+  if (std::find(writable.begin(), writable.end(), folder) != writable.end()) return true;
+  OutputFile probe;
+  if (!probe.open(final_path)) return false;
+  probe.discard();
+  writable.push_back(folder);
+  return true;
 }
 
 bool OutputFile::append(std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/files.h"
+#include "engine/conversion.h"
 #include "base/log.h"
 #include "driver/options.h"
 #include "base/registry.h"
@@ -58,6 +59,7 @@ bool run_module(int index, RunTotals& totals) {
   if (entry.phase1_failed) {
     // Its phase 1 already failed as another module's dependency: the table was never
     // converted, so the module cannot count as a success.
+    write_held_tables(index);
     mark_failed(totals, entry);
     succeeded = false;
   } else {
@@ -67,10 +69,17 @@ bool run_module(int index, RunTotals& totals) {
       if (call_module_phase(index, phase) == 1) {
         log_printf("****************success****************\r\n");
       } else {
+        // The tables of its phase 1 that phase 5 did not replace are written as converted then.
+        write_held_tables(index);
         mark_failed(totals, entry);
         succeeded = false;
         break;
       }
+    }
+    // Every table its phase 1 kept in memory is normally written anew by its phase 5.
+    if (succeeded && !write_held_tables(index)) {
+      mark_failed(totals, entry);
+      succeeded = false;
     }
   }
   log_printf("****************%.*s****************\r\n\r\n\r\n", label, entry.name.data());
@@ -101,6 +110,7 @@ void finish_and_wait() {
 
 RunTotals run_modules(int selected) {
   RunTotals totals;
+  set_modules_run_to_phase5(selected);
   for (int index = 0; index < kModuleCount; ++index) {
     if (selected != kModuleCount && index != selected) continue;
     if (run_module(index, totals)) {
@@ -109,6 +119,8 @@ RunTotals run_modules(int selected) {
       ++totals.failures;
     }
   }
+  set_modules_run_to_phase5(-1);
+  forget_held_tables();
   return totals;
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -417,11 +418,20 @@ class Conversion {
 
 }  // namespace
 
-void read_template_as_crlf(std::string& text, const std::string& path) {
+namespace {
+
+// What reading a template as CRLF text changed, said in the log as each table is read.
+struct TemplateNotes {
+  bool byte_order_mark = false;
+  bool line_ends = false;
+};
+
+TemplateNotes template_as_crlf(std::string& text) {
+  TemplateNotes notes;
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (std::string_view(text).starts_with(kByteOrderMark)) {
     text.erase(0, kByteOrderMark.size());
-    log_printf("byte-order mark of %s skipped\r\n", path.c_str());
+    notes.byte_order_mark = true;
   }
   size_t lone = 0;
   for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', nl + 1)) {
@@ -435,10 +445,22 @@ void read_template_as_crlf(std::string& text, const std::string& path) {
       crlf += text[i];
     }
     text.swap(crlf);
-    log_printf("line ends of %s read as CRLF\r\n", path.c_str());
+    notes.line_ends = true;
   }
   // Many editors drop the last line end: the last line is read as if it had one.
   if (!text.empty() && !std::string_view(text).ends_with("\r\n")) text += "\r\n";
+  return notes;
+}
+
+void log_template_notes(const TemplateNotes& notes, const std::string& path) {
+  if (notes.byte_order_mark) log_printf("byte-order mark of %s skipped\r\n", path.c_str());
+  if (notes.line_ends) log_printf("line ends of %s read as CRLF\r\n", path.c_str());
+}
+
+}  // namespace
+
+void read_template_as_crlf(std::string& text, const std::string& path) {
+  log_template_notes(template_as_crlf(text), path);
 }
 
 namespace {
@@ -557,6 +579,48 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   return 1;
 }
 
+namespace {
+
+// The tables converted by a phase 1 whose phase 5 converts them again (see phase1_tables_held),
+// by output path: written only when that phase 5 does not replace them. And the inputs that
+// phase 1 read, by path, kept for the phase 5 that reads them again.
+struct HeldTable {
+  int module;
+  fs::path path;
+  std::string bytes;
+};
+struct KeptInput {
+  int module;
+  std::string bytes;
+  TemplateNotes notes;
+};
+
+std::map<std::string, HeldTable>& held_tables() {
+  static std::map<std::string, HeldTable> held;
+  return held;
+}
+
+std::map<std::string, KeptInput>& kept_inputs() {
+  static std::map<std::string, KeptInput> kept;
+  return kept;
+}
+
+// The input's bytes: those phase 1 kept (taken, its notes logged again), or the file's.
+std::optional<std::string> read_input(const fs::path& path, TemplateNotes* notes) {
+  auto& kept = kept_inputs();
+  if (auto found = kept.find(path.string()); found != kept.end()) {
+    std::optional<std::string> bytes(std::move(found->second.bytes));
+    if (notes != nullptr) *notes = found->second.notes;
+    kept.erase(found);
+    return bytes;
+  }
+  std::optional<std::string> bytes = files::read_file(path);
+  if (bytes && notes != nullptr) *notes = template_as_crlf(*bytes);
+  return bytes;
+}
+
+}  // namespace
+
 int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
                   const TableCallbacks* callbacks, std::string_view bin_file_path) {
   const std::string name(table_name);
@@ -564,14 +628,16 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
   const fs::path bin_file =
       bin_file_path.empty() ? files::find_input(dirs.bin_dir, name + ".bin") : fs::path(std::string(bin_file_path));
   const fs::path output_path = fs::path(dirs.output_dir) / (name + ".txt");
+  const bool held = phase1_tables_held();
 
-  std::optional<std::string> tmpl = files::read_file(template_path);
+  TemplateNotes notes;
+  std::optional<std::string> tmpl = read_input(template_path, &notes);
   if (!tmpl) {
     LOG_FILE_ERROR("open template file fail\r\n", template_path.string());
     return 0;
   }
-  read_template_as_crlf(*tmpl, template_path.string());
-  std::optional<std::string> bin = files::read_file(bin_file);
+  log_template_notes(notes, template_path.string());
+  std::optional<std::string> bin = read_input(bin_file, nullptr);
   if (!bin) {
     LOG_FILE_ERROR("open bin file fail\r\n", bin_file.string());
     return 0;
@@ -582,18 +648,54 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
     return 0;
   }
   // The output is written to a temporary beside it and renamed over it once it is whole: a
-  // table that fails, or whose file cannot be written, leaves an earlier file as it was.
+  // table that fails, or whose file cannot be written, leaves an earlier file as it was. A table
+  // held in memory is written later, or never when phase 5 replaces it.
   files::OutputFile out_file;
-  if (!out_file.open(output_path)) {
+  if (held ? !files::OutputFile::can_open(output_path) : !out_file.open(output_path)) {
     LOG_FILE_ERROR("create txt file fail\r\n", output_path.string());
     return 0;
   }
   const TableText input{table_name, *tmpl, *bin, template_path.string(), bin_file.string(), record_size};
   std::string out;
   if (convert_table_text(input, layout, callbacks, out) == 0) return 0;
+  if (held) {
+    const int module = running_module();
+    held_tables()[output_path.string()] = HeldTable{module, output_path, std::move(out)};
+    kept_inputs()[template_path.string()] = KeptInput{module, std::move(*tmpl), notes};
+    kept_inputs()[bin_file.string()] = KeptInput{module, std::move(*bin), {}};
+    return 1;
+  }
   if (!out_file.commit(out)) {
     LOG_FILE_ERROR("write txt file fail\r\n", output_path.string());
     return 0;
   }
+  held_tables().erase(output_path.string());
   return 1;
+}
+
+bool write_held_tables(int module) {
+  bool written = true;
+  auto& held = held_tables();
+  for (auto it = held.begin(); it != held.end();) {
+    if (it->second.module != module) {
+      ++it;
+      continue;
+    }
+    files::OutputFile file;
+    if (!file.open(it->second.path)) {
+      LOG_FILE_ERROR("create txt file fail\r\n", it->second.path.string());
+      written = false;
+    } else if (!file.commit(it->second.bytes)) {
+      LOG_FILE_ERROR("write txt file fail\r\n", it->second.path.string());
+      written = false;
+    }
+    it = held.erase(it);
+  }
+  std::erase_if(kept_inputs(), [module](const auto& entry) { return entry.second.module == module; });
+  return written;
+}
+
+void forget_held_tables() {
+  held_tables().clear();
+  kept_inputs().clear();
 }

@@ -18,6 +18,15 @@
 int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
                   const TableCallbacks* callbacks, std::string_view bin_file = {});
 
+// While phase1_tables_held() (base/registry.h), convert_table keeps the table it converted in
+// memory (and its inputs, for the phase 5 that reads them again) instead of writing it; a later
+// convert_table that writes the same file replaces it. write_held_tables writes, whole as any
+// output, the tables of a module still kept once its turn is over (its phase 5 did not write
+// them: it failed, or never ran) and drops its kept inputs; false when a file could not be
+// written (reported). forget_held_tables drops everything kept, writing nothing.
+bool write_held_tables(int module);
+void forget_held_tables();
+
 // One table's inputs already in memory; the paths only name the files in messages.
 struct TableText {
   std::string_view table_name;
