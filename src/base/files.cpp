@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/interrupt.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -143,10 +145,35 @@ void forget_input_folders() {
   writable_folders().clear();
 }
 
+namespace {
+
+// The temporaries of the output files now open: removed by an interrupt (base/interrupt.h).
+std::vector<fs::path>& open_temporaries() {
+  static std::vector<fs::path> open;
+  return open;
+}
+
+void remove_open_temporaries() {
+  for (const fs::path& temporary : open_temporaries()) {
+    std::error_code error;
+    fs::remove(temporary, error);
+  }
+  open_temporaries().clear();
+}
+
+void forget_temporary(const fs::path& temporary) {
+  auto& open = open_temporaries();
+  if (auto found = std::find(open.begin(), open.end(), temporary); found != open.end()) open.erase(found);
+}
+
+}  // namespace
+
 OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::open(const fs::path& final_path) {
   discard();
+  interrupt::check();
+  interrupt::add_cleanup(remove_open_temporaries);
   final_ = final_path;
   failed_ = false;
   const std::string base = "." + final_path.filename().string() + "." + std::to_string(process_id()) + "-";
@@ -156,7 +183,11 @@ bool OutputFile::open(const fs::path& final_path) {
     std::error_code error;
     if (file_ == nullptr && !fs::exists(temporary_, error)) break;  // not a name clash: give up
   }
-  if (file_ == nullptr) temporary_.clear();
+  if (file_ == nullptr) {
+    temporary_.clear();
+  } else {
+    open_temporaries().push_back(temporary_);
+  }
   return file_ != nullptr;
 }
 
@@ -172,6 +203,7 @@ bool OutputFile::can_open(const fs::path& final_path) {
 }
 
 bool OutputFile::append(std::string_view bytes) {
+  interrupt::check();
   if (file_ == nullptr || failed_) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
   return !failed_;
@@ -183,11 +215,14 @@ bool OutputFile::commit(std::string_view bytes) {
   ok = std::fflush(file_) == 0 && ok;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
+  // Nothing is put in place once an interrupt was received.
+  interrupt::check();
   ok = ok && replace_file(temporary_, final_);
   if (!ok) {
     std::error_code error;
     fs::remove(temporary_, error);
   }
+  forget_temporary(temporary_);
   temporary_.clear();
   return ok;
 }
@@ -200,6 +235,7 @@ void OutputFile::discard() {
   if (!temporary_.empty()) {
     std::error_code error;
     fs::remove(temporary_, error);
+    forget_temporary(temporary_);
     temporary_.clear();
   }
 }
@@ -222,6 +258,8 @@ Scratch& scratch() {
   return folder;
 }
 
+void remove_scratch() { scratch().remove(); }
+
 }  // namespace
 
 fs::path scratch_folder() {
@@ -234,6 +272,7 @@ fs::path scratch_folder() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path candidate = base / (prefix + std::to_string(g_temporary_serial++));
     // create_directory is false without an error for a name that exists already.
+    interrupt::add_cleanup(remove_scratch);
     if (fs::create_directory(candidate, error)) {
       fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, error);
       folder.path = candidate;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/files.h"
+#include "base/interrupt.h"
 #include "engine/conversion.h"
 #include "base/log.h"
 #include "driver/options.h"
@@ -101,9 +102,8 @@ void print_summary(const RunTotals& totals) {
 
 void finish_and_wait() {
   log_close();
-  std::fflush(stdout);
-  std::getchar();
-  std::getchar();
+  interrupt::read_key();
+  interrupt::read_key();
 }
 
 }  // namespace
@@ -128,8 +128,7 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
   const Options options = parse_options(args);
   if (options.help) {
     print_help(program_path);
-    std::fflush(stdout);
-    std::getchar();
+    interrupt::read_key();
     return 0;
   }
   log_open("output.txt");
@@ -146,8 +145,7 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
     log_printf("    module %s\r\n", options.file_value.c_str());
   }
   log_printf("confirm start?(y/n)");
-  std::fflush(stdout);
-  const int answer = std::getchar();
+  const int answer = interrupt::read_key();
   if (answer != 'y' && answer != 'Y') {
     finish_and_wait();
     return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "base/interrupt.h"
 #include "base/log.h"
 
 namespace fs = std::filesystem;
@@ -723,6 +724,7 @@ int run_conversion(const TableText& input, const Layout& layout, const TableCall
   int failures = 0;
   uint32_t r = 0;
   for (; r < count; ++r) {
+    interrupt::check();
     if (conversion.has_expansion_insert(r) && !collect) conversion.insert_expansion_row(*text);
     if (r == 0) log_printf("%05d / %05d", 1, shown_count);
     if (r % 10 == 0) log_progress(static_cast<int>(r + 1), shown_count);
