@@ -775,6 +775,15 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   return run_conversion(input, layout, callbacks, conversion, out, false);
 }
 
+int convert_table_text_in_two_walks(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
+                                    std::string& out) {
+  Conversion conversion(input.template_text, callbacks);
+  if (run_conversion(input, layout, callbacks, conversion, out, true) == 0) return 0;
+  conversion.forget_callbacks();
+  conversion.replay_rows(out);
+  return 1;
+}
+
 namespace {
 
 // The tables converted by a phase 1 whose phase 5 converts them again (see phase1_tables_held),

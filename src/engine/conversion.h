@@ -42,6 +42,12 @@ struct TableText {
 int convert_table_text(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
                        std::string& out);
 
+// The conversion as a held table makes it: the rows walked with every callback called and its
+// cells recorded (with the log of convert_table_text), then the text made from the recording.
+// The same result, log and text as convert_table_text.
+int convert_table_text_in_two_walks(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
+                                    std::string& out);
+
 // Reads a template's text as the engine expects it: a leading UTF-8 byte-order mark is dropped,
 // every "\n" not preceded by "\r" is read as "\r\n" (each with one note in the log naming
 // path), and a last line without a line end gets "\r\n".
