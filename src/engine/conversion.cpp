@@ -413,7 +413,7 @@ class Conversion {
     return 1;
   }
 
-  // Starts recording (collect_row); the recording is given up with take_recording().
+  // Starts recording the rows that collect_row walks.
   void start_recording(std::string_view bin, uint32_t record_size) {
     recording_ = {};
     recording_.bin = bin;
@@ -460,7 +460,9 @@ class Conversion {
     bool stopped_short = false;
     std::vector<uint32_t> rows;
     std::string cells;
-    std::vector<uint32_t> ends;  // end of each cell in cells, the top bit set when not made
+    // The end of each cell in cells, its top bit set when the callback made none (a table's cells
+    // made by callbacks stay far below 2 GiB: the template and the .bin are read whole).
+    std::vector<uint32_t> ends;
     size_t next = 0;
     void add(bool made, std::string_view cell) {
       cells += cell;
