@@ -147,23 +147,22 @@ void forget_input_folders() {
 
 namespace {
 
-// The temporaries of the output files now open: removed by an interrupt (base/interrupt.h).
-std::vector<fs::path>& open_temporaries() {
-  static std::vector<fs::path> open;
+// The output files now open: an interrupt (base/interrupt.h) discards them, which closes and
+// removes their temporaries (a file must be closed before Windows removes it).
+std::vector<OutputFile*>& open_files() {
+  static std::vector<OutputFile*> open;
   return open;
 }
 
-void remove_open_temporaries() {
-  for (const fs::path& temporary : open_temporaries()) {
-    std::error_code error;
-    fs::remove(temporary, error);
-  }
-  open_temporaries().clear();
+void discard_open_files() {
+  const std::vector<OutputFile*> open = open_files();
+  for (OutputFile* file : open) file->discard();
+  open_files().clear();
 }
 
-void forget_temporary(const fs::path& temporary) {
-  auto& open = open_temporaries();
-  if (auto found = std::find(open.begin(), open.end(), temporary); found != open.end()) open.erase(found);
+void forget_open_file(const OutputFile* file) {
+  auto& open = open_files();
+  if (auto found = std::find(open.begin(), open.end(), file); found != open.end()) open.erase(found);
 }
 
 }  // namespace
@@ -173,7 +172,7 @@ OutputFile::~OutputFile() { discard(); }
 bool OutputFile::open(const fs::path& final_path) {
   discard();
   interrupt::check();
-  interrupt::add_cleanup(remove_open_temporaries);
+  interrupt::add_cleanup(discard_open_files);
   final_ = final_path;
   failed_ = false;
   const std::string base = "." + final_path.filename().string() + "." + std::to_string(process_id()) + "-";
@@ -186,7 +185,7 @@ bool OutputFile::open(const fs::path& final_path) {
   if (file_ == nullptr) {
     temporary_.clear();
   } else {
-    open_temporaries().push_back(temporary_);
+    open_files().push_back(this);
   }
   return file_ != nullptr;
 }
@@ -222,7 +221,7 @@ bool OutputFile::commit(std::string_view bytes) {
     std::error_code error;
     fs::remove(temporary_, error);
   }
-  forget_temporary(temporary_);
+  forget_open_file(this);
   temporary_.clear();
   return ok;
 }
@@ -235,9 +234,9 @@ void OutputFile::discard() {
   if (!temporary_.empty()) {
     std::error_code error;
     fs::remove(temporary_, error);
-    forget_temporary(temporary_);
     temporary_.clear();
   }
+  forget_open_file(this);
 }
 
 namespace {
