@@ -108,6 +108,7 @@ class InterruptedRun : public ::testing::Test {
   static constexpr uint32_t kScale = 24;
 
   static void SetUpTestSuite() {
+    if (fixture::testing_windows_program()) return;  // skipped: see SetUp
     set_ = new RunTree;
     samples::write_all_samples({set_->template_dir, set_->bin_dir}, {kScale, 1});
     const fixture::RunResult run = fixture::run_tree(*set_, {"-all"});
