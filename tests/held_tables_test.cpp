@@ -3,8 +3,12 @@
 // is byte for byte the one its phase 1 writes straight away as a dependency of a -file run.
 #include <gtest/gtest.h>
 
+#include "base/registry.h"
+#include "driver/driver.h"
+#include "engine/conversion.h"
 #include "sample_kit.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 
 using fixture::RunTree;
 namespace fs = std::filesystem;
@@ -49,4 +53,20 @@ TEST(HeldTables, AModuleThatFailsAfterPhaseOneLeavesItsPhaseOneTable) {
   EXPECT_EQ(skills_failed, output_of({"-file", "missiles"}, "skills", false));
   EXPECT_NE(missiles_failed, output_of({"-all"}, "missiles", false));
   EXPECT_NE(skills_failed, output_of({"-all"}, "skills", false));
+}
+
+// Each module listed as converting its tables again in phase 5 keeps its phase-1 table, and in a
+// run where every module succeeds its phase 5 replaces every one of them: none is written.
+TEST(HeldTables, EveryListedProviderIsReplacedByItsPhaseFive) {
+  RunTree tree;
+  samples::write_all_samples({tree.template_dir, tree.bin_dir});
+  size_t listed = 0;
+  for (int i = 0; i < kModuleCount; ++i) listed += converts_again_in_phase5(i) ? 1 : 0;
+  fixture::InProcessRun run(tree);
+  const HeldTableCounts before = held_table_counts();
+  const RunTotals totals = run_modules(kModuleCount);
+  const HeldTableCounts after = held_table_counts();
+  EXPECT_EQ(totals.failures, 0) << run.log();
+  EXPECT_EQ(after.kept - before.kept, listed);
+  EXPECT_EQ(after.written - before.written, 0U);
 }

@@ -807,6 +807,8 @@ struct KeptInput {
   TemplateNotes notes;
 };
 
+HeldTableCounts g_held_counts;
+
 std::map<std::string, HeldTable>& held_tables() {
   static std::map<std::string, HeldTable> held;
   return held;
@@ -877,6 +879,7 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
     conversion->forget_callbacks();
     const int module = running_module();
     held_tables()[output_path.string()] = HeldTable{module, output_path, std::move(out), tmpl, bin, std::move(conversion)};
+    ++g_held_counts.kept;
     kept_inputs()[template_path.string()] = KeptInput{module, tmpl, notes};
     kept_inputs()[bin_file.string()] = KeptInput{module, bin, {}};
     return 1;
@@ -901,6 +904,7 @@ bool write_held_tables(int module) {
     }
     std::string bytes = std::move(table.header);
     table.conversion->replay_rows(bytes);
+    ++g_held_counts.written;
     files::OutputFile file;
     if (!file.open(table.path)) {
       LOG_FILE_ERROR("create txt file fail\r\n", table.path.string());
@@ -914,6 +918,8 @@ bool write_held_tables(int module) {
   std::erase_if(kept_inputs(), [module](const auto& entry) { return entry.second.module == module; });
   return written;
 }
+
+HeldTableCounts held_table_counts() { return g_held_counts; }
 
 void forget_held_tables() {
   held_tables().clear();

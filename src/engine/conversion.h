@@ -26,6 +26,12 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
 // written (reported). forget_held_tables drops everything kept, writing nothing.
 bool write_held_tables(int module);
 void forget_held_tables();
+// How many tables were held, and how many of them written after all, since the program started.
+struct HeldTableCounts {
+  size_t kept = 0;
+  size_t written = 0;
+};
+HeldTableCounts held_table_counts();
 
 // One table's inputs already in memory; the paths only name the files in messages.
 struct TableText {
