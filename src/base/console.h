@@ -1,11 +1,14 @@
 // The start of every program of this project: standard output in binary mode on Windows (console
-// lines already end in "\r\n" and are written as they are) and the arguments after the program
-// name.
+// lines already end in "\r\n" and are written as they are), the interrupt handlers installed
+// (base/interrupt.h: an interrupted program leaves no temporary file behind) and the arguments
+// after the program name.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "base/interrupt.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -16,6 +19,7 @@ inline std::vector<std::string> console_arguments(int argc, char** argv) {
 #if defined(_WIN32)
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  interrupt::install();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return args;

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/interrupt.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -128,12 +130,49 @@ fs::path find_input(const fs::path& dir, std::string_view name) {
   return exact;
 }
 
-void forget_input_folders() { folders().clear(); }
+namespace {
+
+// The output folders in which a temporary could be created.
+std::vector<fs::path>& writable_folders() {
+  static std::vector<fs::path> found;
+  return found;
+}
+
+}  // namespace
+
+void forget_input_folders() {
+  folders().clear();
+  writable_folders().clear();
+}
+
+namespace {
+
+// The output files now open: an interrupt (base/interrupt.h) discards them, which closes and
+// removes their temporaries (a file must be closed before Windows removes it).
+std::vector<OutputFile*>& open_files() {
+  static std::vector<OutputFile*> open;
+  return open;
+}
+
+void discard_open_files() {
+  const std::vector<OutputFile*> open = open_files();
+  for (OutputFile* file : open) file->discard();
+  open_files().clear();
+}
+
+void forget_open_file(const OutputFile* file) {
+  auto& open = open_files();
+  if (auto found = std::find(open.begin(), open.end(), file); found != open.end()) open.erase(found);
+}
+
+}  // namespace
 
 OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::open(const fs::path& final_path) {
   discard();
+  interrupt::check();
+  interrupt::add_cleanup(discard_open_files);
   final_ = final_path;
   failed_ = false;
   const std::string base = "." + final_path.filename().string() + "." + std::to_string(process_id()) + "-";
@@ -143,11 +182,27 @@ bool OutputFile::open(const fs::path& final_path) {
     std::error_code error;
     if (file_ == nullptr && !fs::exists(temporary_, error)) break;  // not a name clash: give up
   }
-  if (file_ == nullptr) temporary_.clear();
+  if (file_ == nullptr) {
+    temporary_.clear();
+  } else {
+    open_files().push_back(this);
+  }
   return file_ != nullptr;
 }
 
+bool OutputFile::can_open(const fs::path& final_path) {
+  const fs::path folder = final_path.parent_path();
+  auto& writable = writable_folders();
+  if (std::find(writable.begin(), writable.end(), folder) != writable.end()) return true;
+  OutputFile probe;
+  if (!probe.open(final_path)) return false;
+  probe.discard();
+  writable.push_back(folder);
+  return true;
+}
+
 bool OutputFile::append(std::string_view bytes) {
+  interrupt::check();
   if (file_ == nullptr || failed_) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
   return !failed_;
@@ -159,11 +214,14 @@ bool OutputFile::commit(std::string_view bytes) {
   ok = std::fflush(file_) == 0 && ok;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
+  // Nothing is put in place once an interrupt was received.
+  interrupt::check();
   ok = ok && replace_file(temporary_, final_);
   if (!ok) {
     std::error_code error;
     fs::remove(temporary_, error);
   }
+  forget_open_file(this);
   temporary_.clear();
   return ok;
 }
@@ -178,6 +236,7 @@ void OutputFile::discard() {
     fs::remove(temporary_, error);
     temporary_.clear();
   }
+  forget_open_file(this);
 }
 
 namespace {
@@ -198,6 +257,8 @@ Scratch& scratch() {
   return folder;
 }
 
+void remove_scratch() { scratch().remove(); }
+
 }  // namespace
 
 fs::path scratch_folder() {
@@ -210,6 +271,7 @@ fs::path scratch_folder() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path candidate = base / (prefix + std::to_string(g_temporary_serial++));
     // create_directory is false without an error for a name that exists already.
+    interrupt::add_cleanup(remove_scratch);
     if (fs::create_directory(candidate, error)) {
       fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, error);
       folder.path = candidate;

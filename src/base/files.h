@@ -40,6 +40,10 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   bool open(const fs::path& final_path);
+  // Whether open(final_path) would succeed, without keeping a temporary: the first time for a
+  // folder (in a run, see forget_input_folders) it creates and removes one, later it answers
+  // from what it found then. For a table that is converted now but written later.
+  static bool can_open(const fs::path& final_path);
   bool is_open() const { return file_ != nullptr; }
   // Appends bytes to the temporary (for files assembled in pieces); false once a write failed.
   bool append(std::string_view bytes);

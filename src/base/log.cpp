@@ -4,9 +4,22 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "base/interrupt.h"
+
 namespace {
 
 std::FILE* g_log = nullptr;
+
+void flush_log() {
+  if (g_log != nullptr) std::fflush(g_log);
+}
 
 }  // namespace
 
@@ -14,6 +27,18 @@ void log_open(const std::string& path) {
   log_close();
   // Binary mode: the log receives exactly the bytes the console gets, "\r\n" included.
   g_log = std::fopen(path.c_str(), "wb");
+  // An interrupt writes its line at the end of the log, also once the log is closed: through
+  // a descriptor of its own (see base/interrupt.h).
+  const int before = static_cast<int>(interrupt::g_log_descriptor);
+  interrupt::g_log_descriptor = -1;
+#if defined(_WIN32)
+  if (before >= 0) _close(before);
+  if (g_log != nullptr) interrupt::g_log_descriptor = _dup(_fileno(g_log));
+#else
+  if (before >= 0) ::close(before);
+  if (g_log != nullptr) interrupt::g_log_descriptor = ::fcntl(fileno(g_log), F_DUPFD_CLOEXEC, 0);
+#endif
+  interrupt::g_flush_log = flush_log;
 }
 
 void log_close() {
@@ -24,6 +49,7 @@ void log_close() {
 }
 
 int log_printf(const char* format, ...) {
+  interrupt::check();
   if (format == nullptr) return 0;
   char small[2048];
   va_list args;
@@ -44,6 +70,7 @@ int log_printf(const char* format, ...) {
     text = large.data();
   }
   va_end(again);
+  if (needed > 0) interrupt::g_mid_line = text[needed - 1] != '\n';
   std::fwrite(text, 1, static_cast<size_t>(needed), stdout);
   if (g_log != nullptr) std::fwrite(text, 1, static_cast<size_t>(needed), g_log);
   return needed;

@@ -33,6 +33,15 @@ std::map<std::string, ModuleHandler, std::less<>>& registered_handlers() {
 }
 
 std::array<ModuleEntry, kModuleCount> g_registry;
+int g_run_to_phase5 = -1;
+bool g_phase1_held = false;
+int g_running = -1;
+
+constexpr std::string_view kConvertedAgain[] = {
+    "armor",     "itemstatcost", "itemtypes",  "misc",     "missiles",    "monprop",     "monseq",    "monsounds",
+    "monstats",  "monstats2",    "montype",    "pettype",  "properties",  "qualityitems", "rareprefix", "raresuffix",
+    "setitems",  "sets",         "skilldesc",  "skills",   "states",      "superuniques", "uniqueitems", "weapons",
+};
 
 }  // namespace
 
@@ -71,9 +80,30 @@ int module_index(std::string_view name) {
 int32_t phase_reached(int index) { return module_entry(index).phase_reached; }
 void set_phase_reached(int index, int32_t phase) { module_entry(index).phase_reached = phase; }
 
+void set_modules_run_to_phase5(int selected) { g_run_to_phase5 = selected; }
+
+bool converts_again_in_phase5(int index) {
+  if (index < 0 || index >= kModuleCount) return false;
+  const std::string_view name = kModuleNames[static_cast<size_t>(index)];
+  for (std::string_view again : kConvertedAgain) {
+    if (again == name) return true;
+  }
+  return false;
+}
+
+bool phase1_tables_held() { return g_phase1_held; }
+int running_module() { return g_running; }
+
 int call_module_phase(int index, int phase) {
   ModuleEntry& entry = module_entry(index);
   int result = 0;
+  // Handlers nest (a dependency's phase 1 runs inside another module's phase): the state of the
+  // outer call comes back when this one returns.
+  const bool outer_held = g_phase1_held;
+  const int outer_running = g_running;
+  g_running = index;
+  g_phase1_held = phase == 1 && (g_run_to_phase5 == kModuleCount || g_run_to_phase5 == index) &&
+                  converts_again_in_phase5(index);
   if (entry.handler == nullptr) {
     LOG_ERROR_LOCATION();
     log_printf("module %.*s is not available in this build\r\n", static_cast<int>(entry.name.size()),
@@ -81,6 +111,8 @@ int call_module_phase(int index, int phase) {
   } else {
     result = entry.handler(run_dirs(), phase);
   }
+  g_phase1_held = outer_held;
+  g_running = outer_running;
   if (phase == 1 && result == 0) entry.phase1_failed = true;
   return result;
 }

@@ -45,6 +45,22 @@ void set_phase_reached(int index, int32_t phase);
 // Calls a module's handler for one phase; a module that is not built fails with a message.
 int call_module_phase(int index, int phase);
 
+// The module whose turn runs every phase up to 5 (kModuleCount: every module, as in an -all
+// run; -1: none, the default, for callers that run single phases themselves).
+void set_modules_run_to_phase5(int selected);
+
+// Modules whose phase 5 converts again the tables their phase 1 converted (the providers: phase
+// 1 collects their code lists, phase 5 writes references as text).
+bool converts_again_in_phase5(int index);
+
+// True while the phase-1 handler of a module runs whose phase 5 follows in this run and
+// converts its tables again: the engine then keeps each such table in memory instead of writing
+// it (see engine/conversion.h), and the driver writes what is still kept once the module's turn
+// is over.
+bool phase1_tables_held();
+// The registry index of the module whose handler is running (the innermost one), or -1.
+int running_module();
+
 // Runs phase 1 of the named module unless any phase of it has started already. The outcome is
 // not passed on: a failed dependency does not fail the module that asked for it.
 void run_dependency(std::string_view name);

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "base/files.h"
+#include "base/interrupt.h"
+#include "engine/conversion.h"
 #include "base/log.h"
 #include "driver/options.h"
 #include "base/registry.h"
@@ -58,6 +60,7 @@ bool run_module(int index, RunTotals& totals) {
   if (entry.phase1_failed) {
     // Its phase 1 already failed as another module's dependency: the table was never
     // converted, so the module cannot count as a success.
+    write_held_tables(index);
     mark_failed(totals, entry);
     succeeded = false;
   } else {
@@ -67,10 +70,17 @@ bool run_module(int index, RunTotals& totals) {
       if (call_module_phase(index, phase) == 1) {
         log_printf("****************success****************\r\n");
       } else {
+        // The tables of its phase 1 that phase 5 did not replace are written as converted then.
+        write_held_tables(index);
         mark_failed(totals, entry);
         succeeded = false;
         break;
       }
+    }
+    // Every table its phase 1 kept in memory is normally written anew by its phase 5.
+    if (succeeded && !write_held_tables(index)) {
+      mark_failed(totals, entry);
+      succeeded = false;
     }
   }
   log_printf("****************%.*s****************\r\n\r\n\r\n", label, entry.name.data());
@@ -92,15 +102,15 @@ void print_summary(const RunTotals& totals) {
 
 void finish_and_wait() {
   log_close();
-  std::fflush(stdout);
-  std::getchar();
-  std::getchar();
+  interrupt::read_key();
+  interrupt::read_key();
 }
 
 }  // namespace
 
 RunTotals run_modules(int selected) {
   RunTotals totals;
+  set_modules_run_to_phase5(selected);
   for (int index = 0; index < kModuleCount; ++index) {
     if (selected != kModuleCount && index != selected) continue;
     if (run_module(index, totals)) {
@@ -109,6 +119,8 @@ RunTotals run_modules(int selected) {
       ++totals.failures;
     }
   }
+  set_modules_run_to_phase5(-1);
+  forget_held_tables();
   return totals;
 }
 
@@ -116,8 +128,7 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
   const Options options = parse_options(args);
   if (options.help) {
     print_help(program_path);
-    std::fflush(stdout);
-    std::getchar();
+    interrupt::read_key();
     return 0;
   }
   log_open("output.txt");
@@ -134,8 +145,7 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
     log_printf("    module %s\r\n", options.file_value.c_str());
   }
   log_printf("confirm start?(y/n)");
-  std::fflush(stdout);
-  const int answer = std::getchar();
+  const int answer = interrupt::read_key();
   if (answer != 'y' && answer != 'Y') {
     finish_and_wait();
     return 0;

@@ -1,16 +1,20 @@
 #include "engine/conversion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "base/files.h"
+#include "base/interrupt.h"
 #include "base/log.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +73,44 @@ size_t cell_end(std::string_view text, size_t start) {
     if (end == size || data[end] == '\t' || data[end] == '\r') return end;
     ++end;
   }
+}
+
+// The position after the n-th tab (n at least 1) from start, or npos when the text has fewer.
+// Eight bytes at a time: the tabs of a word are counted from an exact mask of its tab bytes.
+size_t after_tabs(std::string_view text, size_t start, size_t n) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr uint64_t kTabs = 0x0909090909090909ULL;
+  const char* const data = text.data();
+  size_t at = start;
+  while (text.size() - at >= 8) {
+    uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    const uint64_t x = word ^ kTabs;  // a tab byte becomes 0
+    uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);  // the top bit of each zero byte
+    const size_t found = static_cast<size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+    if (found < n) {
+      n -= found;
+      at += 8;
+      continue;
+    }
+    for (;; zero &= zero - 1) {
+      if (--n == 0) {
+        // The lowest remaining byte in memory order (little- or big-endian words alike).
+        size_t byte = 0;
+        uint64_t bit = zero & (0 - zero);
+        if constexpr (std::endian::native == std::endian::little) {
+          while ((bit >>= 8) != 0) ++byte;
+        } else {
+          while ((bit <<= 8) != 0) ++byte;
+        }
+        return at + byte + 1;
+      }
+    }
+  }
+  for (; at < text.size(); ++at) {
+    if (data[at] == '\t' && --n == 0) return at + 1;
+  }
+  return std::string_view::npos;
 }
 
 // The output text. The string is kept larger than the text (its size is the room ahead) and
@@ -245,6 +287,7 @@ class Conversion {
         row_room_ += 11;
       }
       row_room_ += 1;  // the tab
+      if (column.handler || column.action == Action::custom) read_columns_.push_back(static_cast<uint32_t>(columns_.size()));
       columns_.push_back(std::move(column));
     }
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
@@ -313,18 +356,7 @@ class Conversion {
     const PlannedColumn* const plan = columns_.data();
     const size_t count = columns_.size();
     for (size_t column = 0; column < count; ++column) {
-      std::string_view cell = row.substr(row.size());  // a missing cell: empty
-      if (!short_row) {
-        const size_t end = cell_end(row, pos);
-        cell = std::string_view(row.data() + pos, end - pos);
-        size_t tab = end;
-        while (tab < row.size() && row[tab] != '\t') ++tab;  // past a lone "\r"
-        if (tab == row.size()) {
-          short_row = column + 1 < count;
-        } else {
-          pos = tab + 1;
-        }
-      }
+      std::string_view cell = next_cell(row, pos, short_row, column + 1 < count);
       if (column > 0) *at++ = '\t';
       at = format_cell(at, out, plan[column], cell, record, record_index);
     }
@@ -332,18 +364,145 @@ class Conversion {
     *at++ = '\n';
     out.seek(at);
     if (short_row) {
-      LOG_ERROR_LOCATION();
-      if (key != nullptr) {
-        log_printf("%s fail1 at lineend\r\n", key->c_str());
-      } else {
-        log_printf("%u fail1 at lineend\r\n", static_cast<unsigned>(record_index));
-      }
+      if (recorded_ == nullptr) report_short_row(key, record_index);
       return 0;
     }
     return 1;
   }
 
+  // Phase 1 of a table that phase 5 converts again: the row walk of convert_row, with the same
+  // messages and results, calling every callback a cell would call (collectors among them) and
+  // recording what each made, but formatting nothing else. replay_rows() later makes the very
+  // bytes convert_row would have made, from the recording and without calling any callback.
+  int collect_row(std::string_view row, const std::string* key, const Record& record, uint32_t record_index) {
+    recording_.rows.push_back(row.data() == blank_row_.data() ? kBlankRow
+                                                               : static_cast<uint32_t>(row.data() - template_.data()));
+    row = row.substr(0, row.find("\r\n"));
+    // Column c has a cell when the row holds c tabs (it starts after the c-th); a row with fewer
+    // tabs than the header is short, its missing cells empty.
+    size_t column = 0;  // the column whose cell starts at pos
+    size_t pos = 0;
+    bool short_row = false;
+    for (const uint32_t needed : read_columns_) {
+      if (!short_row && needed > column) {
+        pos = after_tabs(row, pos, needed - column);
+        short_row = pos == std::string_view::npos;
+        column = needed;
+      }
+      const std::string_view cell =
+          short_row ? row.substr(row.size()) : row.substr(pos, cell_end(row, pos) - pos);
+      const PlannedColumn& planned = columns_[needed];
+      bool made = false;
+      if (planned.handler) {
+        cell_.clear();
+        made = planned.handler(record, record_index, cell, cell_);
+        recording_.add(made, cell_);
+      }
+      if (!made && planned.action == PlannedColumn::Action::custom) {
+        cell_.clear();
+        callbacks_->format_custom(record, *planned.descriptor, planned.header, cell_);
+        recording_.add(true, cell_);
+      }
+    }
+    const size_t last = columns_.empty() ? 0 : columns_.size() - 1;
+    if (!short_row && last > column) short_row = after_tabs(row, pos, last - column) == std::string_view::npos;
+    if (short_row) {
+      report_short_row(key, record_index);
+      return 0;
+    }
+    return 1;
+  }
+
+  // Starts recording the rows that collect_row walks.
+  void start_recording(std::string_view bin, uint32_t record_size) {
+    recording_ = {};
+    recording_.bin = bin;
+    recording_.record_size = record_size;
+  }
+  // The .bin ended before the head's count of records.
+  void stopped_short() { recording_.stopped_short = true; }
+  // Forgets the module's callbacks: nothing of them is called once the recording is made.
+  void forget_callbacks() { callbacks_ = nullptr; }
+
+  // The rows of the recorded conversion, as convert_row writes them; nothing is logged and no
+  // callback is called. out already holds the header line.
+  void replay_rows(std::string& out) {
+    const size_t record_size = recording_.record_size;
+    recorded_ = &recording_;
+    recording_.next = 0;
+    expansion_row_.reset();
+    expansion_count_ = 0;
+    find_expansion_row();
+    OutputText text(out, template_.size() + template_.size() / 2 + 64);
+    for (size_t r = 0; r < recording_.rows.size(); ++r) {
+      if (has_expansion_insert(static_cast<uint32_t>(r))) insert_expansion_row(text);
+      const uint32_t at = recording_.rows[r];
+      const std::string_view row = at == kBlankRow ? std::string_view(blank_row_) : template_.substr(at);
+      const Record record(reinterpret_cast<const uint8_t*>(recording_.bin.data()) + 4 + r * record_size, record_size);
+      convert_row(text, row, nullptr, record, static_cast<uint32_t>(r));
+    }
+    // The Expansion row due at the record the .bin no longer held.
+    if (recording_.stopped_short && has_expansion_insert(static_cast<uint32_t>(recording_.rows.size()))) {
+      insert_expansion_row(text);
+    }
+    text.finish();
+    recorded_ = nullptr;
+  }
+
  private:
+  static constexpr uint32_t kBlankRow = 0xFFFFFFFFU;
+
+  // What collect_row recorded: each record's template row (its offset, or kBlankRow) and, in
+  // order, what every callback of a cell made (made or not, and its text).
+  struct Recording {
+    std::string_view bin;
+    uint32_t record_size = 0;
+    bool stopped_short = false;
+    std::vector<uint32_t> rows;
+    std::string cells;
+    // The end of each cell in cells, its top bit set when the callback made none (a table's cells
+    // made by callbacks stay far below 2 GiB: the template and the .bin are read whole).
+    std::vector<uint32_t> ends;
+    size_t next = 0;
+    void add(bool made, std::string_view cell) {
+      cells += cell;
+      ends.push_back(static_cast<uint32_t>(cells.size()) | (made ? 0 : 0x80000000U));
+    }
+    bool take(std::string_view& cell) {
+      const uint32_t start = next == 0 ? 0 : ends[next - 1] & 0x7FFFFFFFU;
+      const uint32_t end = ends[next] & 0x7FFFFFFFU;
+      const bool made = (ends[next] & 0x80000000U) == 0;
+      ++next;
+      cell = std::string_view(cells).substr(start, end - start);
+      return made;
+    }
+  };
+
+  // The template cell of the next column (pos moves past it). A row that runs out of cells
+  // before the header does (more_columns) is short; its missing cells are empty.
+  static std::string_view next_cell(std::string_view row, size_t& pos, bool& short_row, bool more_columns) {
+    if (short_row) return row.substr(row.size());
+    const size_t end = cell_end(row, pos);
+    const std::string_view cell(row.data() + pos, end - pos);
+    size_t tab = end;
+    while (tab < row.size() && row[tab] != '\t') ++tab;  // past a lone "\r"
+    if (tab == row.size()) {
+      short_row = more_columns;
+    } else {
+      pos = tab + 1;
+    }
+    return cell;
+  }
+
+  static void report_short_row(const std::string* key, uint32_t record_index) {
+    LOG_ERROR_LOCATION();
+    if (key != nullptr) {
+      log_printf("%s fail1 at lineend\r\n", key->c_str());
+    } else {
+      log_printf("%u fail1 at lineend\r\n", static_cast<unsigned>(record_index));
+    }
+  }
+
   void build_key_index() {
     key_index_built_ = true;
     for (size_t nl = template_.find('\n'); nl != std::string_view::npos; nl = template_.find('\n', nl + 1)) {
@@ -361,13 +520,21 @@ class Conversion {
                     const Record& record, uint32_t record_index) {
     using Action = PlannedColumn::Action;
     if (column.handler) {
-      cell_.clear();
-      if (column.handler(record, record_index, template_cell, cell_)) {
+      std::string_view made_cell;
+      bool made;
+      if (recorded_ != nullptr) {
+        made = recorded_->take(made_cell);
+      } else {
+        cell_.clear();
+        made = column.handler(record, record_index, template_cell, cell_);
+        made_cell = cell_;
+      }
+      if (made) {
         out.seek(at);
         if (column.descriptor != nullptr) {
-          out.trimmed(cell_);
+          out.trimmed(made_cell);
         } else {
-          out.append(cell_);
+          out.append(made_cell);
         }
         return out.cursor();
       }
@@ -387,13 +554,20 @@ class Conversion {
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
         return write_text(at, text);
       }
-      case Action::custom:
-        cell_.clear();
-        callbacks_->format_custom(record, *column.descriptor, column.header, cell_);
-        if (cell_ == "0") return at;
+      case Action::custom: {
+        std::string_view made_cell;
+        if (recorded_ != nullptr) {
+          recorded_->take(made_cell);
+        } else {
+          cell_.clear();
+          callbacks_->format_custom(record, *column.descriptor, column.header, cell_);
+          made_cell = cell_;
+        }
+        if (made_cell == "0") return at;
         out.seek(at);
-        out.trimmed(cell_);
+        out.trimmed(made_cell);
         return out.cursor();
+      }
       case Action::number:
       case Action::copy:
       case Action::none: return at;
@@ -404,6 +578,7 @@ class Conversion {
   std::string_view template_;
   const TableCallbacks* callbacks_;
   std::vector<PlannedColumn> columns_;
+  std::vector<uint32_t> read_columns_;  // the columns whose cells a callback makes
   size_t row_room_ = 2;
   std::string blank_row_;
   std::optional<std::string_view> expansion_row_;
@@ -413,15 +588,26 @@ class Conversion {
   std::unordered_map<std::string, size_t> rows_by_key_tab_;
   std::unordered_map<std::string, size_t> rows_by_key_cr_;
   std::string cell_;
+  Recording recording_;
+  Recording* recorded_ = nullptr;  // set while replaying
 };
 
 }  // namespace
 
-void read_template_as_crlf(std::string& text, const std::string& path) {
+namespace {
+
+// What reading a template as CRLF text changed, said in the log as each table is read.
+struct TemplateNotes {
+  bool byte_order_mark = false;
+  bool line_ends = false;
+};
+
+TemplateNotes template_as_crlf(std::string& text) {
+  TemplateNotes notes;
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (std::string_view(text).starts_with(kByteOrderMark)) {
     text.erase(0, kByteOrderMark.size());
-    log_printf("byte-order mark of %s skipped\r\n", path.c_str());
+    notes.byte_order_mark = true;
   }
   size_t lone = 0;
   for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', nl + 1)) {
@@ -435,10 +621,22 @@ void read_template_as_crlf(std::string& text, const std::string& path) {
       crlf += text[i];
     }
     text.swap(crlf);
-    log_printf("line ends of %s read as CRLF\r\n", path.c_str());
+    notes.line_ends = true;
   }
   // Many editors drop the last line end: the last line is read as if it had one.
   if (!text.empty() && !std::string_view(text).ends_with("\r\n")) text += "\r\n";
+  return notes;
+}
+
+void log_template_notes(const TemplateNotes& notes, const std::string& path) {
+  if (notes.byte_order_mark) log_printf("byte-order mark of %s skipped\r\n", path.c_str());
+  if (notes.line_ends) log_printf("line ends of %s read as CRLF\r\n", path.c_str());
+}
+
+}  // namespace
+
+void read_template_as_crlf(std::string& text, const std::string& path) {
+  log_template_notes(template_as_crlf(text), path);
 }
 
 namespace {
@@ -477,8 +675,12 @@ int check_header(std::string_view header_copy, const Layout& layout, const Table
   return check_header_cells(header_copy, layout, callbacks, nullptr);
 }
 
-int convert_table_text(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
-                       std::string& out) {
+namespace {
+
+// The conversion of convert_table_text; with collect, the rows are only walked (collect_row)
+// and out receives the header line alone.
+int run_conversion(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
+                   Conversion& conversion, std::string& out, bool collect) {
   out.clear();
   if (input.template_text.empty()) {
     LOG_FILE_ERROR("read template file fail\r\n", input.template_path);
@@ -486,7 +688,6 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   }
   const std::string_view template_text = input.template_text;
   const std::string_view bin = input.bin_bytes;
-  Conversion conversion(template_text, callbacks);
   conversion.find_expansion_row();
 
   const size_t header_end = template_text.find('\n');
@@ -509,26 +710,37 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   }
 
   out.assign(header_copy);
-  OutputText text(out, template_text.size() + template_text.size() / 2 + 64);
+  std::optional<OutputText> text;
+  if (collect) {
+    conversion.start_recording(bin, static_cast<uint32_t>(size));
+  } else {
+    text.emplace(out, template_text.size() + template_text.size() / 2 + 64);
+  }
+  auto convert_row = [&](std::string_view row, const std::string* key, const Record& record, uint32_t index) {
+    return collect ? conversion.collect_row(row, key, record, index)
+                   : conversion.convert_row(*text, row, key, record, index);
+  };
   const bool keyed = callbacks != nullptr && static_cast<bool>(callbacks->key_of_record);
   const int shown_count = static_cast<int>(count);
   int successes = 0;
   int failures = 0;
   uint32_t r = 0;
   for (; r < count; ++r) {
-    if (conversion.has_expansion_insert(r)) conversion.insert_expansion_row(text);
+    interrupt::check();
+    if (conversion.has_expansion_insert(r) && !collect) conversion.insert_expansion_row(*text);
     if (r == 0) log_printf("%05d / %05d", 1, shown_count);
     if (r % 10 == 0) log_progress(static_cast<int>(r + 1), shown_count);
     if (r >= available) {
       LOG_ERROR_LOCATION();
       log_printf("read bin file line %d fail\r\n", static_cast<int>(r));
+      if (collect) conversion.stopped_short();
       break;
     }
     const Record record(reinterpret_cast<const uint8_t*>(bin.data()) + 4 + static_cast<size_t>(r) * size, size);
     if (keyed) {
       std::string key = callbacks->key_of_record(record);
       trim_trailing_spaces(key);
-      if (conversion.convert_row(text, conversion.keyed_row(key), &key, record, r) == 1) {
+      if (convert_row(conversion.keyed_row(key), &key, record, r) == 1) {
         ++successes;
       } else {
         LOG_ERROR_LOCATION();
@@ -536,7 +748,7 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
         ++failures;
       }
     } else {
-      if (conversion.convert_row(text, conversion.next_sequential_row(), nullptr, record, r) == 1) {
+      if (convert_row(conversion.next_sequential_row(), nullptr, record, r) == 1) {
         ++successes;
       } else {
         LOG_ERROR_LOCATION();
@@ -545,7 +757,7 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
       }
     }
   }
-  text.finish();
+  if (text) text->finish();
   log_progress(static_cast<int>(r), shown_count);
   if (failures > 0) {
     LOG_ERROR_LOCATION();
@@ -557,6 +769,74 @@ int convert_table_text(const TableText& input, const Layout& layout, const Table
   return 1;
 }
 
+}  // namespace
+
+int convert_table_text(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
+                       std::string& out) {
+  Conversion conversion(input.template_text, callbacks);
+  return run_conversion(input, layout, callbacks, conversion, out, false);
+}
+
+int convert_table_text_in_two_walks(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
+                                    std::string& out) {
+  Conversion conversion(input.template_text, callbacks);
+  if (run_conversion(input, layout, callbacks, conversion, out, true) == 0) return 0;
+  conversion.forget_callbacks();
+  conversion.replay_rows(out);
+  return 1;
+}
+
+namespace {
+
+// The tables converted by a phase 1 whose phase 5 converts them again (see phase1_tables_held),
+// by output path: their rows walked and what the callbacks made recorded, written (replayed)
+// only when that phase 5 does not replace them. And the inputs that phase 1 read, by path, kept
+// for the phase 5 that reads them again.
+using Bytes = std::shared_ptr<const std::string>;
+struct HeldTable {
+  int module;
+  fs::path path;
+  std::string header;
+  Bytes template_text;
+  Bytes bin;
+  std::unique_ptr<Conversion> conversion;
+};
+struct KeptInput {
+  int module;
+  Bytes bytes;
+  TemplateNotes notes;
+};
+
+HeldTableCounts g_held_counts;
+
+std::map<std::string, HeldTable>& held_tables() {
+  static std::map<std::string, HeldTable> held;
+  return held;
+}
+
+std::map<std::string, KeptInput>& kept_inputs() {
+  static std::map<std::string, KeptInput> kept;
+  return kept;
+}
+
+// The input's bytes: those phase 1 kept (taken, its notes logged again), or the file's, with
+// a template read as CRLF text (notes given).
+Bytes read_input(const fs::path& path, TemplateNotes* notes) {
+  auto& kept = kept_inputs();
+  if (auto found = kept.find(path.string()); found != kept.end()) {
+    Bytes bytes = std::move(found->second.bytes);
+    if (notes != nullptr) *notes = found->second.notes;
+    kept.erase(found);
+    return bytes;
+  }
+  std::optional<std::string> bytes = files::read_file(path);
+  if (!bytes) return nullptr;
+  if (notes != nullptr) *notes = template_as_crlf(*bytes);
+  return std::make_shared<const std::string>(std::move(*bytes));
+}
+
+}  // namespace
+
 int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
                   const TableCallbacks* callbacks, std::string_view bin_file_path) {
   const std::string name(table_name);
@@ -564,14 +844,16 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
   const fs::path bin_file =
       bin_file_path.empty() ? files::find_input(dirs.bin_dir, name + ".bin") : fs::path(std::string(bin_file_path));
   const fs::path output_path = fs::path(dirs.output_dir) / (name + ".txt");
+  const bool held = phase1_tables_held();
 
-  std::optional<std::string> tmpl = files::read_file(template_path);
+  TemplateNotes notes;
+  const Bytes tmpl = read_input(template_path, &notes);
   if (!tmpl) {
     LOG_FILE_ERROR("open template file fail\r\n", template_path.string());
     return 0;
   }
-  read_template_as_crlf(*tmpl, template_path.string());
-  std::optional<std::string> bin = files::read_file(bin_file);
+  log_template_notes(notes, template_path.string());
+  const Bytes bin = read_input(bin_file, nullptr);
   if (!bin) {
     LOG_FILE_ERROR("open bin file fail\r\n", bin_file.string());
     return 0;
@@ -582,18 +864,64 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
     return 0;
   }
   // The output is written to a temporary beside it and renamed over it once it is whole: a
-  // table that fails, or whose file cannot be written, leaves an earlier file as it was.
+  // table that fails, or whose file cannot be written, leaves an earlier file as it was. A held
+  // table is written later, or never when phase 5 replaces it.
   files::OutputFile out_file;
-  if (!out_file.open(output_path)) {
+  if (held ? !files::OutputFile::can_open(output_path) : !out_file.open(output_path)) {
     LOG_FILE_ERROR("create txt file fail\r\n", output_path.string());
     return 0;
   }
   const TableText input{table_name, *tmpl, *bin, template_path.string(), bin_file.string(), record_size};
   std::string out;
+  if (held) {
+    auto conversion = std::make_unique<Conversion>(*tmpl, callbacks);
+    if (run_conversion(input, layout, callbacks, *conversion, out, true) == 0) return 0;
+    conversion->forget_callbacks();
+    const int module = running_module();
+    held_tables()[output_path.string()] = HeldTable{module, output_path, std::move(out), tmpl, bin, std::move(conversion)};
+    ++g_held_counts.kept;
+    kept_inputs()[template_path.string()] = KeptInput{module, tmpl, notes};
+    kept_inputs()[bin_file.string()] = KeptInput{module, bin, {}};
+    return 1;
+  }
   if (convert_table_text(input, layout, callbacks, out) == 0) return 0;
   if (!out_file.commit(out)) {
     LOG_FILE_ERROR("write txt file fail\r\n", output_path.string());
     return 0;
   }
+  held_tables().erase(output_path.string());
   return 1;
+}
+
+bool write_held_tables(int module) {
+  bool written = true;
+  auto& held = held_tables();
+  for (auto it = held.begin(); it != held.end();) {
+    HeldTable& table = it->second;
+    if (table.module != module) {
+      ++it;
+      continue;
+    }
+    std::string bytes = std::move(table.header);
+    table.conversion->replay_rows(bytes);
+    ++g_held_counts.written;
+    files::OutputFile file;
+    if (!file.open(table.path)) {
+      LOG_FILE_ERROR("create txt file fail\r\n", table.path.string());
+      written = false;
+    } else if (!file.commit(bytes)) {
+      LOG_FILE_ERROR("write txt file fail\r\n", table.path.string());
+      written = false;
+    }
+    it = held.erase(it);
+  }
+  std::erase_if(kept_inputs(), [module](const auto& entry) { return entry.second.module == module; });
+  return written;
+}
+
+HeldTableCounts held_table_counts() { return g_held_counts; }
+
+void forget_held_tables() {
+  held_tables().clear();
+  kept_inputs().clear();
 }

@@ -18,6 +18,21 @@
 int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t record_size, const Layout& layout,
                   const TableCallbacks* callbacks, std::string_view bin_file = {});
 
+// While phase1_tables_held() (base/registry.h), convert_table keeps the table it converted in
+// memory (and its inputs, for the phase 5 that reads them again) instead of writing it; a later
+// convert_table that writes the same file replaces it. write_held_tables writes, whole as any
+// output, the tables of a module still kept once its turn is over (its phase 5 did not write
+// them: it failed, or never ran) and drops its kept inputs; false when a file could not be
+// written (reported). forget_held_tables drops everything kept, writing nothing.
+bool write_held_tables(int module);
+void forget_held_tables();
+// How many tables were held, and how many of them written after all, since the program started.
+struct HeldTableCounts {
+  size_t kept = 0;
+  size_t written = 0;
+};
+HeldTableCounts held_table_counts();
+
 // One table's inputs already in memory; the paths only name the files in messages.
 struct TableText {
   std::string_view table_name;
@@ -32,6 +47,12 @@ struct TableText {
 // results and messages as convert_table; out holds the text to write when it returns 1.
 int convert_table_text(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
                        std::string& out);
+
+// The conversion as a held table makes it: the rows walked with every callback called and its
+// cells recorded (with the log of convert_table_text), then the text made from the recording.
+// The same result, log and text as convert_table_text.
+int convert_table_text_in_two_walks(const TableText& input, const Layout& layout, const TableCallbacks* callbacks,
+                                    std::string& out);
 
 // Reads a template's text as the engine expects it: a leading UTF-8 byte-order mark is dropped,
 // every "\n" not preceded by "\r" is read as "\r\n" (each with one note in the log naming

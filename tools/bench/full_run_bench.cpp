@@ -41,6 +41,8 @@ namespace {
 
 constexpr double kTargetRatio = 2.2;
 constexpr double kTargetRssMiB = 64.0;
+constexpr double kTargetFloorMultiple = 6.0;  // the large run, as a multiple of its I/O floor
+constexpr double kTargetSpeedup = 1.6;        // the large run against the baseline, by wall time
 
 struct Options {
   fs::path program = TXTREBUILD_BENCH_PROGRAM;
@@ -366,16 +368,19 @@ int main(int argc, char** argv) {
   std::printf("large run, console to a file %.1f ms, to /dev/null %.1f ms (%+.1f%%)\n", large.to_file.seconds * 1000.0,
               large.to_null.seconds * 1000.0,
               (large.to_file.seconds - large.to_null.seconds) / large.to_null.seconds * 100.0);
-  std::printf("large run, %.1f ms wall, %.1f ms cpu: %.1fx its I/O floor of %.1f ms\n", large.to_file.seconds * 1000.0,
-              large.to_file.cpu_seconds * 1000.0, large.to_file.seconds / large.floor_seconds,
-              large.floor_seconds * 1000.0);
+  const double floor_multiple = large.to_file.seconds / large.floor_seconds;
+  std::printf("large run, %.1f ms wall, %.1f ms cpu: %.1fx its I/O floor of %.1f ms (target at most %.0fx): %s\n",
+              large.to_file.seconds * 1000.0, large.to_file.cpu_seconds * 1000.0, floor_multiple,
+              large.floor_seconds * 1000.0, kTargetFloorMultiple, floor_multiple <= kTargetFloorMultiple ? "met" : "MISSED");
   if (!options.baseline.empty()) {
     std::printf("baseline %s\n", options.baseline.c_str());
     std::printf("large run of the baseline, %.1f ms wall, %.1f ms cpu, %.1f MiB: %.1fx the I/O floor\n",
                 large.baseline.seconds * 1000.0, large.baseline.cpu_seconds * 1000.0, large.baseline.rss_mib,
                 large.baseline.seconds / large.floor_seconds);
-    std::printf("speed against the baseline: %.2fx by wall time, %.2fx by cpu time\n",
-                large.baseline.seconds / large.to_file.seconds, large.baseline.cpu_seconds / large.to_file.cpu_seconds);
+    const double speedup = large.baseline.seconds / large.to_file.seconds;
+    std::printf("speed against the baseline: %.2fx by wall time (target at least %.1fx): %s; %.2fx by cpu time\n",
+                speedup, kTargetSpeedup, speedup >= kTargetSpeedup ? "met" : "MISSED",
+                large.baseline.cpu_seconds / large.to_file.cpu_seconds);
   }
   return 0;
 }
