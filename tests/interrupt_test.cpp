@@ -239,3 +239,36 @@ TEST(InterruptedChanges, LeavesNoTemporary) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"after", "before"}));
 }
+
+// txtrebuild-merge keeps every merged table in a temporary until all are merged: interrupted
+// then, it leaves no temporary, no merged table and no conflicts file.
+TEST(InterruptedMerge, LeavesNoTemporary) {
+  fixture::TempDir root;
+  for (const char* side : {"base", "mine", "theirs"}) {
+    fs::create_directories(root / side);
+    for (int t = 0; t < 40; ++t) {
+      std::string table = "key\ta\tb\r\n";
+      for (int row = 0; row < 4000; ++row) {
+        const std::string n = std::to_string(row);
+        table += "k" + n + "\t" + (std::string_view(side) == "mine" ? "m" + n : n) + "\t" +
+                 (std::string_view(side) == "theirs" ? "t" + n : n) + "\r\n";
+      }
+      fixture::write_file(root / side / ("t" + std::to_string(t) + ".txt"), table);
+    }
+  }
+  const auto temporaries = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+      if (entry.path().extension() == ".tmp") found.push_back(entry.path().filename().string());
+    }
+    return found;
+  };
+  const auto temporary_exists = [&](const std::string&) { return !temporaries().empty(); };
+  const Interrupted run = interrupt_at({TXTREBUILD_MERGE_EXE}, root.path(), {"base", "mine", "theirs", "out"}, "",
+                                       temporary_exists, SIGTERM);
+  EXPECT_TRUE(run.by(SIGTERM)) << "status " << run.status << "\n" << run.console;
+  EXPECT_TRUE(ends_with(run.console, "interrupted\r\n")) << run.console;
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(root / "conflicts.txt"));
+  EXPECT_TRUE(!fs::exists(root / "out") || fs::is_empty(root / "out"));
+}

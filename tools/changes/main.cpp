@@ -13,6 +13,7 @@
 
 #include "base/console.h"
 #include "base/files.h"
+#include "base/interrupt.h"
 #include "changes.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,7 @@ int run(const std::vector<std::string>& args) {
   size_t tables_changed = 0;
   std::string lines;
   for (const Entry& entry : entries) {
+    interrupt::check();  // between tables: nothing more is written once interrupted
     if (entry.kind == Entry::kOnlyBefore) {
       say("only in " + before_arg + ": " + before[entry.index].name);
       continue;

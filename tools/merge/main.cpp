@@ -21,6 +21,7 @@
 
 #include "base/console.h"
 #include "base/files.h"
+#include "base/interrupt.h"
 #include "merge.h"
 #include "table_text.h"
 
@@ -236,6 +237,8 @@ int run(const std::vector<std::string>& args) {
   std::string merged;
   std::string conflicts;
   for (const Job& job : jobs) {
+    // An interrupt is taken between tables (base/interrupt.h): nothing more is written then.
+    interrupt::check();
     // Read before its output is opened, so that reading needs no more files than one table's.
     const fs::path out_path = out_dir / job.file_name;
     const auto open_output = [&] {
