@@ -12,7 +12,7 @@ namespace changes {
 
 namespace {
 
-constexpr size_t kNone = std::numeric_limits<size_t>::max();
+constexpr size_t kNone = kAbsent;
 
 // Appends the cells of one line, at most `limit` of them.
 void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells) {
@@ -77,28 +77,44 @@ bool has_row_names(const Table& table) {
 
 class Comparer {
  public:
-  Comparer(std::string_view table_name, const Table& before, const Table& after, std::string& lines)
-      : name_(table_name), before_(before), after_(after), lines_(lines),
+  Comparer(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
+           const ChangeVisitor* visit)
+      : name_(table_name), before_(before), after_(after), lines_(lines), visit_(visit),
         columns_(pair_columns(before.header, after.header)) {
     for (size_t j : columns_.before_of_after) counts_.columns_added += j == kNone;
     for (size_t i : columns_.after_of_before) counts_.columns_removed += i == kNone;
+    if (visit_ != nullptr) {
+      // The columns only in BEFORE follow the AFTER columns in the changes file's order.
+      size_t order = after_.header.size();
+      before_only_order_.assign(before_.header.size(), kNone);
+      for (size_t i = 0; i < before_.header.size(); ++i) {
+        if (columns_.after_of_before[i] == kNone) before_only_order_[i] = order++;
+      }
+    }
   }
 
-  // Compares the row pair; an absent row is an empty span. True when a cell differs.
-  bool compare_rows(std::string_view row_name, std::span<const std::string_view> before_row,
-                    std::span<const std::string_view> after_row) {
+  // Compares the row pair (its indexes in the two tables, kNone for an absent row, which is an
+  // empty span; `order` its place in the changes file's order). True when a cell differs.
+  bool compare_rows(std::string_view row_name, size_t before_index, size_t after_index, size_t order,
+                    std::span<const std::string_view> before_row, std::span<const std::string_view> after_row) {
     bool changed = false;
-    const auto change = [&](std::string_view column, std::string_view before, std::string_view after) {
+    const auto change = [&](std::string_view column, size_t i, size_t j, std::string_view before,
+                            std::string_view after) {
       if (before == after) return;
       lines_.append(name_).append(1, '\t').append(row_name).append(1, '\t').append(column).append(1, '\t');
       lines_.append(before).append(1, '\t').append(after).append("\r\n");
       ++counts_.cells;
       changed = true;
+      if (visit_ != nullptr) {
+        (*visit_)({row_name, column, before, after, before_index, after_index, i, j, order,
+                   j != kNone ? j : before_only_order_[i]});
+      }
     };
     // The AFTER columns this row has.
     for (size_t j = 0; j < after_row.size(); ++j) {
       const size_t i = columns_.before_of_after[j];
-      change(after_.header[j], i != kNone && i < before_row.size() ? before_row[i] : std::string_view(), after_row[j]);
+      change(after_.header[j], i, j, i != kNone && i < before_row.size() ? before_row[i] : std::string_view(),
+             after_row[j]);
     }
     // AFTER columns past the end of a short AFTER row that the BEFORE row has, in AFTER order.
     // Only this row's own cells are visited, so that short rows under a wide header stay cheap.
@@ -108,10 +124,12 @@ class Comparer {
       if (j != kNone && j >= after_row.size()) later_.push_back(j);
     }
     std::sort(later_.begin(), later_.end());
-    for (size_t j : later_) change(after_.header[j], before_row[columns_.before_of_after[j]], {});
+    for (size_t j : later_) {
+      change(after_.header[j], columns_.before_of_after[j], j, before_row[columns_.before_of_after[j]], {});
+    }
     // Columns only in BEFORE.
     for (size_t i = 0; i < before_row.size(); ++i) {
-      if (columns_.after_of_before[i] == kNone) change(before_.header[i], before_row[i], {});
+      if (columns_.after_of_before[i] == kNone) change(before_.header[i], i, kNone, before_row[i], {});
     }
     return changed;
   }
@@ -136,16 +154,18 @@ class Comparer {
       const auto found = before_rows.find(after_row[0]);
       if (found == before_rows.end()) {
         ++counts_.rows_added;
-        compare_rows(after_row[0], {}, after_row);
+        compare_rows(after_row[0], kNone, r, r, {}, after_row);
         continue;
       }
       paired[found->second] = true;
-      if (compare_rows(after_row[0], before_.row(found->second), after_row)) ++counts_.rows_changed;
+      if (compare_rows(after_row[0], found->second, r, r, before_.row(found->second), after_row)) {
+        ++counts_.rows_changed;
+      }
     }
     for (size_t r = 0; r < before_.rows(); ++r) {
       if (paired[r]) continue;
+      compare_rows(before_.row(r)[0], r, kNone, after_.rows() + counts_.rows_removed, before_.row(r), {});
       ++counts_.rows_removed;
-      compare_rows(before_.row(r)[0], before_.row(r), {});
     }
   }
 
@@ -155,7 +175,8 @@ class Comparer {
       const std::string number = std::to_string(r + 1);
       const bool in_before = r < before_.rows();
       const bool in_after = r < after_.rows();
-      const bool changed = compare_rows(number, in_before ? before_.row(r) : std::span<const std::string_view>(),
+      const bool changed = compare_rows(number, in_before ? r : kNone, in_after ? r : kNone, r,
+                                        in_before ? before_.row(r) : std::span<const std::string_view>(),
                                         in_after ? after_.row(r) : std::span<const std::string_view>());
       if (!in_before) {
         ++counts_.rows_added;
@@ -171,7 +192,9 @@ class Comparer {
   const Table& before_;
   const Table& after_;
   std::string& lines_;
+  const ChangeVisitor* visit_;
   Columns columns_;
+  std::vector<size_t> before_only_order_;  // the order of each column only in BEFORE
   Counts counts_;
   std::vector<size_t> later_;
 };
@@ -223,8 +246,9 @@ Counts& Counts::operator+=(const Counts& other) {
   return *this;
 }
 
-Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines) {
-  return Comparer(table_name, before, after, lines).compare();
+Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
+                      const ChangeVisitor* visit) {
+  return Comparer(table_name, before, after, lines, visit).compare();
 }
 
 std::string display(const fs::path& path) {
