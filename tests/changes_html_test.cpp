@@ -193,8 +193,8 @@ TEST(ChangesHtml, TheReadmeExampleShowsItsElevenChanges) {
                               "<th class=\"column-removed\" data-column=\"old\">old</th></tr></thead>"),
             std::string::npos);
   EXPECT_NE(weapons.html.find("<tr data-row=\"club\"><th class=\"rowname\">club</th><td>club</td><td>3</td>"
-                              "<td class=\"changed\" data-row=\"club\" data-column=\"cost\"><del>5</del>"
-                              "<span class=\"arrow\"> \u2192 </span><ins>6</ins></td>"),
+                              "<td class=\"changed\" data-row=\"club\" data-column=\"cost\"><del>5</del> \u2192 "
+                              "<ins>6</ins></td>"),
             std::string::npos);
   EXPECT_NE(weapons.html.find("<th class=\"rowname row-removed\">bow</th>"), std::string::npos);
   EXPECT_NE(weapons.html.find("<td class=\"none\""), std::string::npos);
@@ -238,15 +238,15 @@ TEST(ChangesHtml, CellTextIsEscapedAndWhatIsInvisibleIsMarked) {
   };
   const std::vector<Shown> shown = {
       {"a space at the end",
-       "<del>Studded Leather</del><span class=\"arrow\"> \u2192 </span><ins>Studded Leather"
+       "<del>Studded Leather</del> \u2192 <ins>Studded Leather"
        "<span class=\"m\" title=\"space\">\u00B7</span></ins>"},
-      {"escaped text", "<del>a&lt;b&amp;c</del><span class=\"arrow\"> \u2192 </span><ins>a&lt;b&amp;d</ins>"},
+      {"escaped text", "<del>a&lt;b&amp;c</del> \u2192 <ins>a&lt;b&amp;d</ins>"},
       {"an escaped row name", "<tr data-row=\"q&quot;&lt;r\"><th class=\"rowname\">q\"&lt;r</th>"},
       {"UTF-8 against Windows-1252",
-       "<del>caf\u00E9</del><span class=\"arrow\"> \u2192 </span><ins>caf<span class=\"w\" "
+       "<del>caf\u00E9</del> \u2192 <ins>caf<span class=\"w\" "
        "title=\"not UTF-8: shown as Windows-1252\">\u00E9</span></ins>"},
       {"two spaces at the start, an empty value",
-       "<del><span class=\"m\" title=\"empty\">\u2205</span></del><span class=\"arrow\"> \u2192 </span><ins>"
+       "<del><span class=\"m\" title=\"empty\">\u2205</span></del> \u2192 <ins>"
        "<span class=\"m\" title=\"2 spaces\">\u00B7\u00B7</span>two</ins>"},
       {"a lone carriage return", "<ins>x<span class=\"m\" title=\"control byte 0x0D\">CR</span>y</ins>"},
       {"an undefined Windows-1252 byte, DEL and a control byte",
@@ -303,14 +303,16 @@ TEST(ChangesHtml, ASectionShowsItsFirstChangesAndCountsTheRest) {
   EXPECT_NE(sections.at("many.txt").html.find("The first 2000 changes are shown; 500 more are in "
                                               "<code>changes.txt</code>."),
             std::string::npos);
-  // Rows r3 and r20 of r0..r39, columns c2 and c7 of id, c1..c9: gaps before, between and after.
+  // Rows r3 and r20 of r0..r39, columns c2 and c7 of id, c1..c9: gaps before, between and after,
+  // each marked on the next row or column (after the last one: below the grid, on the last column).
   const std::string& few = sections.at("few.txt").html;
   EXPECT_EQ(sections.at("few.txt").more, 0U);
-  for (const char* gap : {"<th class=\"gap\">\u22EF 2 columns</th><th data-column=\"c2\">",
-                          "<th class=\"gap\">\u22EF 4 columns</th><th data-column=\"c7\">",
-                          "<th class=\"gap\">\u22EF 2 columns</th></tr></thead>",
-                          "<tr class=\"gap\"><th class=\"rowname\">\u22EF 3 rows</th><td colspan=\"5\"></td></tr>",
-                          "<th class=\"rowname\">\u22EF 16 rows</th>", "<th class=\"rowname\">\u22EF 19 rows</th>"}) {
+  for (const char* gap : {"<th data-column=\"c2\"><span class=\"gap\">\u22EF 2 columns</span>c2</th>",
+                          "<th data-column=\"c7\"><span class=\"gap\">\u22EF 4 columns</span>c7<span "
+                          "class=\"gap\">\u22EF 2 columns</span></th></tr></thead>",
+                          "<tr data-row=\"r3\"><th class=\"rowname\"><span class=\"gap\">\u22EF 3 rows</span>r3</th>",
+                          "<tr data-row=\"r20\"><th class=\"rowname\"><span class=\"gap\">\u22EF 16 rows</span>r20</th>",
+                          "</table></div>\n<p class=\"gap-rows\"><span class=\"gap\">\u22EF 19 rows</span></p>"}) {
     EXPECT_NE(few.find(gap), std::string::npos) << gap << "\n" << few;
   }
   expect_every_change_shown(page, fixture::read_file(root / "changes.txt"));

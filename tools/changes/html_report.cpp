@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace changes {
 
@@ -159,6 +160,7 @@ h2 a{color:inherit}
 p{margin:.3rem 0}
 code,.grid th,.grid td{font-family:ui-monospace,"Cascadia Mono",Consolas,"DejaVu Sans Mono",monospace}
 .wide{overflow-x:auto}
+main>section{content-visibility:auto;contain-intrinsic-size:auto 40rem}
 table{border-collapse:separate;border-spacing:0}
 th,td{padding:2px 6px;border-right:1px solid #dee2e6;border-bottom:1px solid #dee2e6;text-align:left;vertical-align:top}
 .summary th,.legend th{background:#e9ecef}
@@ -179,12 +181,11 @@ th,td{padding:2px 6px;border-right:1px solid #dee2e6;border-bottom:1px solid #de
 .removed::before,.row-removed::before,.column-removed::before{content:"\2212";color:#9b1c1c}
 del{color:#9b1c1c;text-decoration:line-through}
 ins{color:#1b5e20;text-decoration:underline}
-.arrow{color:#495057}
 .none{background:repeating-linear-gradient(135deg,#f1f3f5 0 3px,#fff 3px 7px)}
 .later{color:#868e96;text-align:center}
-.gap,tr.gap th,tr.gap td{background:#f8f9fa;color:#495057;font-style:italic;white-space:nowrap}
-tr.gap th,tr.gap td{border-top:1px dashed #868e96;border-bottom:1px dashed #868e96}
-.grid th.gap{border-left:1px dashed #868e96;border-right:1px dashed #868e96}
+.gap{display:block;color:#495057;background:#f8f9fa;font-style:italic;font-weight:normal;white-space:nowrap;border:1px dashed #868e96;padding:0 3px;margin:1px 0;font-size:12px}
+.gap-rows .gap{display:inline-block}
+.arrow{color:#495057}
 .m{color:#862e9c;background:#f8f0fc;outline:1px dotted #862e9c;border-radius:2px;font-style:normal;font-size:.8em;padding:0 1px;margin:0 1px}
 .w{text-decoration:underline dotted #862e9c}
 .cut{color:#868e96;font-style:italic}
@@ -381,7 +382,7 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
   section.append("<section id=\"").append(id).append("\">\n<h2><a href=\"").append(link).append("\">");
   section.append(shown_name).append("</a></h2>\n<p>").append(counts_text(counts)).append("</p>\n");
   const std::string in_changes_file = " in <code>" + text_of(changes_file_) + "</code>";
-  if (page_bytes() >= kReportPageBytes) {
+  if (page_bytes() >= kReportPageBytes || page_cells_ >= kReportPageCells) {
     section.append("<p class=\"more\" data-more=\"").append(number(counts.cells)).append("\">The page is full: the ");
     section.append(number(counts.cells)).append(" changes of this table are").append(in_changes_file).append(
         ".</p>\n</section>\n");
@@ -410,102 +411,133 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
   columns.erase(std::unique(columns.begin(), columns.end(),
                             [](const Column& a, const Column& b) { return a.order == b.order; }),
                 columns.end());
+  const auto column_index = [&](size_t order) {
+    return static_cast<size_t>(
+        std::lower_bound(columns.begin(), columns.end(), order, [](const Column& c, size_t o) { return c.order < o; }) -
+        columns.begin());
+  };
   const size_t total_columns = after.header.size() + counts.columns_removed;
   const size_t total_rows = after.rows() + counts.rows_removed;
   const bool all_kept = changes_.size() == counts.cells;
+  const auto row_end = [&](size_t r) { return r + 1 < rows_.size() ? rows_[r + 1].first_change : changes_.size(); };
 
-  // The header row; a gap column stands for the columns left out before the next one.
-  size_t grid_columns = 0;  // the cells of a row after its name
-  std::string head = "<div class=\"grid\" tabindex=\"0\"><table>\n<thead><tr><th class=\"rowname\">row</th>";
-  std::vector<bool> gap_before(columns.size() + 1, false);  // the last one: after every column
-  size_t next_order = 0;
-  for (size_t c = 0; c < columns.size(); ++c) {
-    if (columns[c].order > next_order) {
-      gap_before[c] = true;
-      head.append("<th class=\"gap\">").append(gap_text(columns[c].order - next_order, "column", "columns")).append(
-          "</th>");
-      ++grid_columns;
+  // The rows go into grids of consecutive rows, each with the columns its rows change: a row
+  // joins the grid before it while the grid's cells stay within a few per change, so that
+  // changes scattered over a wide table do not make a grid of mostly unchanged cells.
+  struct Block {
+    size_t first_row;
+    size_t end_row;
+    std::vector<size_t> columns;  // into `columns`, in order
+  };
+  std::vector<Block> blocks;
+  size_t block_changes = 0;
+  std::vector<size_t> merged;
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    std::vector<size_t> own;
+    for (size_t k = rows_[r].first_change; k < row_end(r); ++k) own.push_back(column_index(changes_[k].column_order));
+    if (!blocks.empty()) {
+      Block& block = blocks.back();
+      merged.clear();
+      std::set_union(block.columns.begin(), block.columns.end(), own.begin(), own.end(), std::back_inserter(merged));
+      const size_t cells = (r + 1 - block.first_row) * merged.size();
+      const size_t changes = block_changes + own.size();
+      if (cells <= std::max(kReportBlockCells, kReportCellsPerChange * changes)) {
+        block.columns.swap(merged);
+        block.end_row = r + 1;
+        block_changes = changes;
+        continue;
+      }
     }
-    next_order = columns[c].order + 1;
-    head.append("<th");
-    if (columns[c].before_column == kAbsent) head.append(" class=\"column-added\"");
-    if (columns[c].after_column == kAbsent) head.append(" class=\"column-removed\"");
-    head.append(" data-column=\"").append(attribute_of(columns[c].header)).append("\">");
-    head.append(text_of(columns[c].header, true)).append("</th>");
-    ++grid_columns;
+    blocks.push_back({r, r + 1, std::move(own)});
+    block_changes = blocks.back().columns.size();
   }
-  if (next_order < total_columns) {
-    gap_before[columns.size()] = true;
-    head.append("<th class=\"gap\">").append(gap_text(total_columns - next_order, "column", "columns")).append(
-        "</th>");
-    ++grid_columns;
-  }
-  head.append("</tr></thead>\n<tbody>\n");
-  section += head;
 
-  const auto gap_row = [&](size_t count) {
-    section.append("<tr class=\"gap\"><th class=\"rowname\">").append(gap_text(count, "row", "rows"));
-    section.append("</th><td colspan=\"").append(number(grid_columns)).append("\"></td></tr>\n");
+  // Left-out rows and columns are marked in the header cell of the next one (of the last one
+  // when they come after it), and the rows after the last one below the grid.
+  const auto gap = [](size_t count, const char* one, const char* many) {
+    return "<span class=\"gap\">" + gap_text(count, one, many) + "</span>";
   };
-  const std::string gap_cell = "<td class=\"gap\"></td>";
   const auto full = [&] {
-    return section.size() > kReportSectionBytes || page_bytes() + section.size() > kReportPageBytes;
+    return section.size() > kReportSectionBytes || page_bytes() + section.size() > kReportPageBytes ||
+           page_cells_ > kReportPageCells;
   };
-
   size_t shown = 0;
   bool cut = false;
-  next_order = 0;
-  for (size_t r = 0; r < rows_.size() && !cut; ++r) {
-    const KeptRow& row = rows_[r];
-    if (row.order > next_order) gap_row(row.order - next_order);
-    next_order = row.order + 1;
-    const std::string row_attribute = attribute_of(row.name);
-    section.append("<tr data-row=\"").append(row_attribute).append("\"><th class=\"rowname");
-    if (row.before_row == kAbsent) section.append(" row-added");
-    if (row.after_row == kAbsent) section.append(" row-removed");
-    section.append("\">").append(text_of(row.name, true)).append("</th>");
-    size_t k = row.first_change;
-    const size_t end = r + 1 < rows_.size() ? rows_[r + 1].first_change : changes_.size();
-    for (size_t c = 0; c < columns.size(); ++c) {
-      const Column& column = columns[c];
-      if (gap_before[c]) section += gap_cell;
-      if (k < end && changes_[k].column_order == column.order) {
-        const KeptChange& change = changes_[k++];
-        const char* kind = "changed";
-        if (row.before_row == kAbsent || change.before_column == kAbsent) kind = "added";
-        if (row.after_row == kAbsent || change.after_column == kAbsent) kind = "removed";
-        section.append("<td class=\"").append(kind).append("\" data-row=\"").append(row_attribute);
-        section.append("\" data-column=\"").append(attribute_of(change.column)).append("\">");
-        if (kind[0] != 'a') section.append("<del>").append(text_of(change.before, true)).append("</del>");
-        if (kind[0] == 'c') section.append("<span class=\"arrow\"> \u2192 </span>");
-        if (kind[0] != 'r') section.append("<ins>").append(text_of(change.after, true)).append("</ins>");
-        section.append("</td>");
-        ++shown;
-      } else {
-        const std::string_view before_cell = cell(before, row.before_row, column.before_column);
-        const std::string_view after_cell = cell(after, row.after_row, column.after_column);
-        const bool exists = (row.after_row != kAbsent && column.after_column != kAbsent) ||
-                            (row.before_row != kAbsent && column.before_column != kAbsent);
-        if (before_cell != after_cell) {
-          // A change past those the section shows.
-          section.append("<td class=\"later\" title=\"in the changes file\">\u22EF</td>");
-        } else if (!exists) {
-          section.append("<td class=\"none\" title=\"in neither table\"></td>");
+  size_t next_row_order = 0;
+  for (const Block& block : blocks) {
+    if (cut) break;
+    section.append("<div class=\"grid\" tabindex=\"0\"><table>\n<thead><tr><th class=\"rowname\">row</th>");
+    size_t next_order = 0;
+    for (size_t b = 0; b < block.columns.size(); ++b) {
+      const Column& column = columns[block.columns[b]];
+      section.append("<th");
+      if (column.before_column == kAbsent) section.append(" class=\"column-added\"");
+      if (column.after_column == kAbsent) section.append(" class=\"column-removed\"");
+      section.append(" data-column=\"").append(attribute_of(column.header)).append("\">");
+      if (column.order > next_order) section.append(gap(column.order - next_order, "column", "columns"));
+      section.append(text_of(column.header, true));
+      next_order = column.order + 1;
+      if (b + 1 == block.columns.size() && next_order < total_columns) {
+        section.append(gap(total_columns - next_order, "column", "columns"));
+      }
+      section.append("</th>");
+      ++page_cells_;
+    }
+    section.append("</tr></thead>\n<tbody>\n");
+    for (size_t r = block.first_row; r < block.end_row && !cut; ++r) {
+      const KeptRow& row = rows_[r];
+      const std::string row_attribute = attribute_of(row.name);
+      section.append("<tr data-row=\"").append(row_attribute).append("\"><th class=\"rowname");
+      if (row.before_row == kAbsent) section.append(" row-added");
+      if (row.after_row == kAbsent) section.append(" row-removed");
+      section.append("\">");
+      if (row.order > next_row_order) section.append(gap(row.order - next_row_order, "row", "rows"));
+      next_row_order = row.order + 1;
+      section.append(text_of(row.name, true)).append("</th>");
+      ++page_cells_;
+      size_t k = row.first_change;
+      const size_t end = row_end(r);
+      for (const size_t c : block.columns) {
+        const Column& column = columns[c];
+        ++page_cells_;
+        if (k < end && changes_[k].column_order == column.order) {
+          const KeptChange& change = changes_[k++];
+          const char* kind = "changed";
+          if (row.before_row == kAbsent || change.before_column == kAbsent) kind = "added";
+          if (row.after_row == kAbsent || change.after_column == kAbsent) kind = "removed";
+          section.append("<td class=\"").append(kind).append("\" data-row=\"").append(row_attribute);
+          section.append("\" data-column=\"").append(attribute_of(change.column)).append("\">");
+          if (kind[0] != 'a') section.append("<del>").append(text_of(change.before, true)).append("</del>");
+          if (kind[0] == 'c') section.append(" \u2192 ");
+          if (kind[0] != 'r') section.append("<ins>").append(text_of(change.after, true)).append("</ins>");
+          section.append("</td>");
+          ++shown;
         } else {
-          section.append("<td>").append(text_of(after_cell)).append("</td>");
+          const std::string_view before_cell = cell(before, row.before_row, column.before_column);
+          const std::string_view after_cell = cell(after, row.after_row, column.after_column);
+          const bool exists = (row.after_row != kAbsent && column.after_column != kAbsent) ||
+                              (row.before_row != kAbsent && column.before_column != kAbsent);
+          if (before_cell != after_cell) {
+            // A change past those the section shows.
+            section.append("<td class=\"later\" title=\"in the changes file\">\u22EF</td>");
+          } else if (!exists) {
+            section.append("<td class=\"none\" title=\"in neither table\"></td>");
+          } else {
+            section.append("<td>").append(text_of(after_cell)).append("</td>");
+          }
+        }
+        if (full()) {
+          cut = true;
+          break;
         }
       }
-      if (full()) {
-        cut = true;
-        break;
-      }
+      section.append("</tr>\n");
     }
-    if (!cut && gap_before[columns.size()]) section += gap_cell;
-    section.append("</tr>\n");
-    if (full()) cut = true;
+    section.append("</tbody></table></div>\n");
   }
-  if (!cut && all_kept && next_order < total_rows) gap_row(total_rows - next_order);
-  section.append("</tbody></table></div>\n");
+  if (!cut && all_kept && next_row_order < total_rows) {
+    section.append("<p class=\"gap-rows\">").append(gap(total_rows - next_row_order, "row", "rows")).append("</p>\n");
+  }
   if (shown < counts.cells) {
     const size_t more = counts.cells - shown;
     section.append("<p class=\"more\" data-more=\"").append(number(more)).append("\">");
@@ -561,7 +593,7 @@ std::string HtmlReport::page(size_t tables_changed, size_t tables_compared, size
 
   page.append(
       "<details class=\"legend\" open><summary>Legend</summary>\n<div class=\"wide\"><table>\n"
-      "<tr><td><span class=\"changed\"><del>5</del><span class=\"arrow\"> \u2192 </span><ins>6</ins></span></td>"
+      "<tr><td><span class=\"changed\"><del>5</del> \u2192 <ins>6</ins></span></td>"
       "<td>changed cell: the value before, struck through, and the value after</td></tr>\n"
       "<tr><td><span class=\"added\"><ins>new</ins></span></td><td>added: a cell of a row or column found only after</td>"
       "</tr>\n"
@@ -570,7 +602,8 @@ std::string HtmlReport::page(size_t tables_changed, size_t tables_compared, size
       "<tr><td><span class=\"row-added\">row</span> <span class=\"row-removed\">row</span></td>"
       "<td>a row or column found only after (+) or only before (\u2212)</td></tr>\n"
       "<tr><td>plain</td><td>unchanged cell of a shown row and column</td></tr>\n"
-      "<tr><td class=\"gap\">\u22EF 12 rows</td><td>rows or columns without changes, left out</td></tr>\n"
+      "<tr><td><span class=\"gap\">\u22EF 12 rows</span></td><td>rows or columns without changes, left out (marked "
+      "on the next row or column)</td></tr>\n"
       "<tr><td class=\"none\"></td><td>a cell in neither table (a row only after, a column only before, or the "
       "other way round)</td></tr>\n"
       "<tr><td class=\"later\">\u22EF</td><td>a change past those the section shows</td></tr>\n"

@@ -28,6 +28,10 @@ inline constexpr size_t kReportChangesShown = 2000;
 inline constexpr size_t kReportCellBytes = 600;
 inline constexpr size_t kReportSectionBytes = size_t{3} << 20;
 inline constexpr size_t kReportPageBytes = size_t{15} << 20;
+inline constexpr size_t kReportPageCells = 150000;
+// A grid of rows grows while its cells are at most this many per change, or this many in all.
+inline constexpr size_t kReportCellsPerChange = 6;
+inline constexpr size_t kReportBlockCells = 48;
 
 // Cell bytes as HTML text: valid UTF-8 as it is, every other byte as its Windows-1252
 // character (marked as such), control characters and spaces or no-break spaces at either end
@@ -84,6 +88,7 @@ class HtmlReport {
   std::string summary_;
   std::string only_;
   std::string sections_;
+  size_t page_cells_ = 0;  // the cells of the page's grids
 };
 
 }  // namespace changes
