@@ -148,6 +148,9 @@ std::string_view cell(const Table& table, size_t row, size_t column) {
   return column < cells.size() ? cells[column] : std::string_view();
 }
 
+// Cells are shown on one line; a long text wraps within a box of its own.
+bool long_text(std::string_view text) { return text.size() > 32; }
+
 std::string gap_text(size_t count, const char* one, const char* many) {
   return "\u22EF " + number(count) + " " + (count == 1 ? one : many);
 }
@@ -166,7 +169,10 @@ th,td{padding:2px 6px;border-right:1px solid #dee2e6;border-bottom:1px solid #de
 .summary th,.legend th{background:#e9ecef}
 .summary td.n{text-align:right;font-variant-numeric:tabular-nums}
 .grid{overflow:auto;max-height:80vh;width:fit-content;max-width:100%;border:1px solid #adb5bd;margin:.4rem 0}
-.grid th,.grid td{white-space:pre-wrap;overflow-wrap:anywhere;max-width:28em;min-width:2em;font-size:13px}
+.grid table{width:max-content}
+.grid th,.grid td{white-space:pre;font-size:13px}
+.grid .long{display:inline-block;vertical-align:top;white-space:pre-wrap;overflow-wrap:anywhere;min-width:14em;max-width:28em}
+.grid thead th{white-space:pre-wrap;overflow-wrap:anywhere;max-width:20em}
 .grid thead th{position:sticky;top:0;z-index:2;background:#e9ecef;border-bottom:2px solid #868e96}
 .grid .rowname{position:sticky;left:0;z-index:1;background:#f1f3f5;border-right:2px solid #868e96}
 .grid thead .rowname{z-index:3;background:#dee2e6;font-style:italic}
@@ -184,9 +190,9 @@ ins{color:#1b5e20;text-decoration:underline}
 .none{background:repeating-linear-gradient(135deg,#f1f3f5 0 3px,#fff 3px 7px)}
 .later{color:#868e96;text-align:center}
 .gap{display:block;color:#495057;background:#f8f9fa;font-style:italic;font-weight:normal;white-space:nowrap;border:1px dashed #868e96;padding:0 3px;margin:1px 0;font-size:12px}
-.gap-rows .gap{display:inline-block}
+.gap-rows .gap,.rowname .gap{display:inline-block;margin-right:.4em}
 .arrow{color:#495057}
-.m{color:#862e9c;background:#f8f0fc;outline:1px dotted #862e9c;border-radius:2px;font-style:normal;font-size:.8em;padding:0 1px;margin:0 1px}
+.m{color:#862e9c;background:#f8f0fc;outline:1px dotted #862e9c;border-radius:2px;font-style:normal;font-size:.85em;padding:0 1px;margin:0 1px}
 .w{text-decoration:underline dotted #862e9c}
 .cut{color:#868e96;font-style:italic}
 .more{font-weight:bold}
@@ -507,9 +513,15 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
           if (row.after_row == kAbsent || change.after_column == kAbsent) kind = "removed";
           section.append("<td class=\"").append(kind).append("\" data-row=\"").append(row_attribute);
           section.append("\" data-column=\"").append(attribute_of(change.column)).append("\">");
-          if (kind[0] != 'a') section.append("<del>").append(text_of(change.before, true)).append("</del>");
+          if (kind[0] != 'a') {
+            section.append(long_text(change.before) ? "<del class=\"long\">" : "<del>");
+            section.append(text_of(change.before, true)).append("</del>");
+          }
           if (kind[0] == 'c') section.append(" \u2192 ");
-          if (kind[0] != 'r') section.append("<ins>").append(text_of(change.after, true)).append("</ins>");
+          if (kind[0] != 'r') {
+            section.append(long_text(change.after) ? "<ins class=\"long\">" : "<ins>");
+            section.append(text_of(change.after, true)).append("</ins>");
+          }
           section.append("</td>");
           ++shown;
         } else {
@@ -523,7 +535,11 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
           } else if (!exists) {
             section.append("<td class=\"none\" title=\"in neither table\"></td>");
           } else {
-            section.append("<td>").append(text_of(after_cell)).append("</td>");
+            if (long_text(after_cell)) {
+              section.append("<td><span class=\"long\">").append(text_of(after_cell)).append("</span></td>");
+            } else {
+              section.append("<td>").append(text_of(after_cell)).append("</td>");
+            }
           }
         }
         if (full()) {
