@@ -7,12 +7,12 @@
 #   tools/changes/report-screenshot.sh [PROGRAM [PICTURE [WIDTH,HEIGHT]]]
 #
 # PROGRAM defaults to build/txtrebuild-changes, PICTURE to docs/changes-report.png, the window
-# to 1200,1500. Chromium is CHROMIUM, or chromium on PATH.
+# to 1200,1420. Chromium is CHROMIUM, or chromium on PATH.
 set -euo pipefail
 
 program="${1:-build/txtrebuild-changes}"
 picture="${2:-docs/changes-report.png}"
-window="${3:-1200,1500}"
+window="${3:-1200,1420}"
 chromium="${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}"
 if [ -z "$chromium" ]; then
   echo "no chromium found (set CHROMIUM or put chromium on PATH)" >&2
