@@ -578,7 +578,9 @@ std::string HtmlReport::page(size_t tables_changed, size_t tables_compared, size
   page.append("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
   page.append("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
   page.append("<meta name=\"generator\" content=\"txtrebuild-changes\">\n");
-  page.append("<title>Changes: ").append(before).append(" \u2192 ").append(after).append("</title>\n");
+  // A title holds text only: the folders' characters, escaped, without marks.
+  page.append("<title>Changes: ").append(attribute_of(before_dir_)).append(" \u2192 ").append(attribute_of(after_dir_));
+  page.append("</title>\n");
   page.append("<style>\n").append(kStyle).append("</style>\n</head>\n<body>\n<header>\n");
   page.append("<h1>Changes from <code>").append(before).append("</code> to <code>").append(after).append(
       "</code></h1>\n");

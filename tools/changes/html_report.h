@@ -3,16 +3,18 @@
 //
 // The page shows the two folders as typed and the totals, a summary with one row per changed
 // table (linking to its section), the tables in one folder only, and for each changed table a
-// section whose id is the table's name: a grid of its rows with a change and its columns with a
-// change, in the changes file's order, with the rows and columns left out between them marked as
-// gaps. Every cell of a change is a `td` with the class `changed`, `added` or `removed` and the
-// attributes `data-row` (the row's name) and `data-column` (the column's header text).
+// section whose id is the table's name: its rows with a change, in the changes file's order, in
+// grids of consecutive rows, each grid with the columns its rows change (in the changes file's
+// order); rows and columns left out are marked on the next one shown. Every cell of a change is
+// a `td` with the class `changed`, `added` or `removed` and the attributes `data-row` (the row's
+// name) and `data-column` (the column's header text).
 //
-// The page grows with the number of changes, not with the size of the tables: a section shows
-// at most the first kReportChangesShown changes of its table, a cell's text is cut after about
-// kReportCellBytes bytes of markup, a section's grid stops once it passes kReportSectionBytes
-// and the page's sections once the page passes kReportPageBytes; each section that leaves
-// changes out says how many more are in the changes file.
+// The page grows with the number of changes, not with the size of the tables: a grid has at
+// most kReportCellsPerChange cells per change (or kReportBlockCells in all), a section shows at
+// most the first kReportChangesShown changes of its table, a cell's text is cut after about
+// kReportCellBytes bytes of markup, a section stops once it passes kReportSectionBytes, and the
+// page's sections once the page passes kReportPageBytes or kReportPageCells grid cells; each
+// section that leaves changes out says how many more are in the changes file.
 #pragma once
 
 #include <cstddef>
