@@ -191,7 +191,6 @@ ins{color:#1b5e20;text-decoration:underline}
 .later{color:#868e96;text-align:center}
 .gap{display:block;color:#495057;background:#f8f9fa;font-style:italic;font-weight:normal;white-space:nowrap;border:1px dashed #868e96;padding:0 3px;margin:1px 0;font-size:12px}
 .gap-rows .gap,.rowname .gap{display:inline-block;margin-right:.4em}
-.arrow{color:#495057}
 .m{color:#862e9c;background:#f8f0fc;outline:1px dotted #862e9c;border-radius:2px;font-style:normal;font-size:.85em;padding:0 1px;margin:0 1px}
 .w{text-decoration:underline dotted #862e9c}
 .cut{color:#868e96;font-style:italic}
