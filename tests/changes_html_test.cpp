@@ -549,6 +549,12 @@ TEST(ChangesHtmlBrowser, ALargePairOfFoldersAsTheBrowserBuildsIt) {
   expect_script_ran(browsed);
   expect_every_change_shown(browsed.dom, changes);
   EXPECT_GT(sections_of(browsed.dom).at("table7.txt").more, 0U);
+  // Filtered by a row's name: a grid without such a row is hidden, a row with it is shown.
+  const Browsed filtered = browse(chromium, root.path(), file_url(root / "report.html") + "?filter=row17");
+  expect_script_ran(filtered);
+  EXPECT_NE(filtered.dom.find("<div class=\"grid\" tabindex=\"0\" hidden=\"\">"), std::string::npos);
+  EXPECT_NE(filtered.dom.find("<tr data-row=\"row17\"><th"), std::string::npos);
+  EXPECT_NE(filtered.dom.find("<tr data-row=\"row1\" hidden=\"\">"), std::string::npos);
 }
 
 }  // namespace

@@ -221,8 +221,13 @@ constexpr std::string_view kScript = R"((function () {
       columns: Array.prototype.map.call(section.querySelectorAll("thead th[data-column]"), function (th) {
         return { el: th, name: lower(th.getAttribute("data-column")) };
       }),
-      rows: Array.prototype.map.call(section.querySelectorAll("tbody > tr"), function (tr) {
-        return { el: tr, name: lower(tr.getAttribute("data-row")) };
+      grids: Array.prototype.map.call(section.querySelectorAll("div.grid"), function (grid) {
+        return {
+          el: grid,
+          rows: Array.prototype.map.call(grid.querySelectorAll("tbody > tr"), function (tr) {
+            return { el: tr, name: lower(tr.getAttribute("data-row")) };
+          })
+        };
       })
     };
   });
@@ -237,10 +242,15 @@ constexpr std::string_view kScript = R"((function () {
         if (hit) whole = true;
       });
       var any = whole;
-      table.rows.forEach(function (row) {
-        var show = whole || (row.name !== null && row.name.indexOf(text) >= 0);
-        row.el.hidden = !show;
-        if (show) any = true;
+      table.grids.forEach(function (grid) {
+        var some = false;
+        grid.rows.forEach(function (row) {
+          var show = whole || row.name.indexOf(text) >= 0;
+          row.el.hidden = !show;
+          if (show) some = true;
+        });
+        grid.el.hidden = !some;
+        if (some) any = true;
       });
       table.el.hidden = !any;
       if (summary[index]) summary[index].hidden = !any;
