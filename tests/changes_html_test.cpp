@@ -128,11 +128,63 @@ std::vector<std::array<std::string, 3>> changes_of(const std::string& file) {
   return changes;
 }
 
+// Bytes as a page shows them in an attribute: valid UTF-8 as it is, any other byte as its
+// Windows-1252 character (the five it leaves undefined as the control characters of that
+// number), the character 0 as U+FFFD.
+std::string page_characters(std::string_view bytes) {
+  static const uint16_t high[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+  const auto utf8 = [](uint32_t code) {
+    std::string out;
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | code >> 12);
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+  };
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    // The length of a valid UTF-8 sequence here (0: none), by the ranges of its first two bytes.
+    size_t length = byte < 0x80 ? 1 : 0;
+    if (byte >= 0xC2 && byte <= 0xF4 && i + 1 < bytes.size()) {
+      const auto next = static_cast<unsigned char>(bytes[i + 1]);
+      const unsigned char low = byte == 0xE0 ? 0xA0 : byte == 0xF0 ? 0x90 : 0x80;
+      const unsigned char top = byte == 0xED ? 0x9F : byte == 0xF4 ? 0x8F : 0xBF;
+      const size_t want = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+      bool valid = next >= low && next <= top && i + want <= bytes.size();
+      for (size_t k = 2; valid && k < want; ++k) valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+      if (valid) length = want;
+    }
+    if (byte == 0) {
+      out += "\uFFFD";
+      i += 1;
+    } else if (length > 0) {
+      out.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      out += utf8(byte < 0xA0 ? high[byte - 0x80] : byte);
+      i += 1;
+    }
+  }
+  return out;
+}
+
 // Every change of the changes file is a marked cell of its table's section, or counted in that
 // section's "more" note; nothing else is marked. Cell kinds are not in the changes file.
 void expect_every_change_shown(const std::string& page, const std::string& changes_file) {
   std::map<std::string, std::multiset<std::pair<std::string, std::string>>> expected;
-  for (const auto& [table, row, column] : changes_of(changes_file)) expected[table].insert({row, column});
+  for (const auto& [table, row, column] : changes_of(changes_file)) {
+    expected[page_characters(table)].insert({page_characters(row), page_characters(column)});
+  }
   const std::map<std::string, Section> sections = sections_of(page);
   for (const auto& [table, cells] : expected) {
     SCOPED_TRACE(table);
@@ -259,6 +311,26 @@ TEST(ChangesHtml, CellTextIsEscapedAndWhatIsInvisibleIsMarked) {
                                         {"changed", "q\"<r", "name"}, {"changed", "q\"<r", "note"},
                                         {"changed", "c\rr", "name"}, {"changed", "c\rr", "note"}};
   EXPECT_EQ(armor.cells, expected);
+  expect_every_change_shown(page, fixture::read_file(root / "changes.txt"));
+}
+
+// Random bytes in files named .txt: the page is still valid UTF-8 and shows every change.
+TEST(ChangesHtml, RandomBytesGiveAValidPage) {
+  fixture::TempDir root;
+  uint32_t state = 4242;
+  const auto random_file = [&state](size_t size) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+      state = state * 1103515245u + 12345u;
+      c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+  };
+  write_folder(root / "before", {{"a.txt", random_file(60000)}, {"b.txt", random_file(5)}});
+  write_folder(root / "after", {{"a.txt", random_file(60000)}, {"b.txt", random_file(30000)}});
+  ASSERT_EQ(run_changes(root.path(), {"--html", "report.html", "before", "after"}).exit_status, 0);
+  const std::string page = fixture::read_file(root / "report.html");
+  EXPECT_TRUE(valid_utf8(page));
   expect_every_change_shown(page, fixture::read_file(root / "changes.txt"));
 }
 
