@@ -178,9 +178,9 @@ TEST(Changes, BadFoldersAndChangesFilesAreRefused) {
        {"cannot write changes file after/t.txt: it is the table t.txt of folder after"}},
       {"too few arguments",
        {"before"},
-       {"usage: txtrebuild-changes BEFORE_DIR AFTER_DIR [CHANGES_FILE]",
+       {"usage: txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]",
         "  compares the .txt tables of the two folders cell by cell and writes every change",
-        "  to CHANGES_FILE (default changes.txt)"}},
+        "  to CHANGES_FILE (default changes.txt); with --html also a page showing them to REPORT"}},
   };
   for (const ErrorCase& e : errors) {
     SCOPED_TRACE(e.what);

@@ -22,28 +22,47 @@ Columns pair_columns(const std::vector<std::string_view>& before, const std::vec
 
 class Comparer {
  public:
-  Comparer(std::string_view table_name, const Table& before, const Table& after, std::string& lines)
-      : name_(table_name), before_(before), after_(after), lines_(lines),
+  Comparer(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
+           const ChangeVisitor* visit)
+      : name_(table_name), before_(before), after_(after), lines_(lines), visit_(visit),
         columns_(pair_columns(before.header, after.header)) {
     for (size_t j : columns_.before_of_after) counts_.columns_added += j == kNone;
     for (size_t i : columns_.after_of_before) counts_.columns_removed += i == kNone;
+    if (visit_ != nullptr) {
+      // The columns only in BEFORE follow the AFTER columns in the changes file's order.
+      size_t order = after_.header.size();
+      before_only_order_.assign(before_.header.size(), kNone);
+      for (size_t i = 0; i < before_.header.size(); ++i) {
+        if (columns_.after_of_before[i] == kNone) before_only_order_[i] = order++;
+      }
+    }
   }
 
-  // Compares the row pair; an absent row is an empty span. True when a cell differs.
-  bool compare_rows(std::string_view row_name, std::span<const std::string_view> before_row,
-                    std::span<const std::string_view> after_row) {
+  // Compares the row pair (its indexes in the two tables, kNone for an absent row, which is an
+  // empty span; `order` its place in the changes file's order). True when a cell differs.
+  bool compare_rows(std::string_view row_name, size_t before_index, size_t after_index, size_t order) {
+    const std::span<const std::string_view> before_row =
+        before_index != kNone ? before_.row(before_index) : std::span<const std::string_view>();
+    const std::span<const std::string_view> after_row =
+        after_index != kNone ? after_.row(after_index) : std::span<const std::string_view>();
     bool changed = false;
-    const auto change = [&](std::string_view column, std::string_view before, std::string_view after) {
+    const auto change = [&](std::string_view column, size_t i, size_t j, std::string_view before,
+                            std::string_view after) {
       if (before == after) return;
       lines_.append(name_).append(1, '\t').append(row_name).append(1, '\t').append(column).append(1, '\t');
       lines_.append(before).append(1, '\t').append(after).append("\r\n");
       ++counts_.cells;
       changed = true;
+      if (visit_ != nullptr) {
+        (*visit_)({row_name, column, before, after, before_index, after_index, i, j, order,
+                   j != kNone ? j : before_only_order_[i]});
+      }
     };
     // The AFTER columns this row has.
     for (size_t j = 0; j < after_row.size(); ++j) {
       const size_t i = columns_.before_of_after[j];
-      change(after_.header[j], i != kNone && i < before_row.size() ? before_row[i] : std::string_view(), after_row[j]);
+      change(after_.header[j], i, j, i != kNone && i < before_row.size() ? before_row[i] : std::string_view(),
+             after_row[j]);
     }
     // AFTER columns past the end of a short AFTER row that the BEFORE row has, in AFTER order.
     // Only this row's own cells are visited, so that short rows under a wide header stay cheap.
@@ -53,10 +72,12 @@ class Comparer {
       if (j != kNone && j >= after_row.size()) later_.push_back(j);
     }
     std::sort(later_.begin(), later_.end());
-    for (size_t j : later_) change(after_.header[j], before_row[columns_.before_of_after[j]], {});
+    for (size_t j : later_) {
+      change(after_.header[j], columns_.before_of_after[j], j, before_row[columns_.before_of_after[j]], {});
+    }
     // Columns only in BEFORE.
     for (size_t i = 0; i < before_row.size(); ++i) {
-      if (columns_.after_of_before[i] == kNone) change(before_.header[i], before_row[i], {});
+      if (columns_.after_of_before[i] == kNone) change(before_.header[i], i, kNone, before_row[i], {});
     }
     return changed;
   }
@@ -70,15 +91,15 @@ class Comparer {
       const std::string name = table_text::row_name(after_, r, by_name);
       if (i == kNone) {
         ++counts_.rows_added;
-        compare_rows(name, {}, after_.row(r));
-      } else if (compare_rows(name, before_.row(i), after_.row(r))) {
+        compare_rows(name, kNone, r, r);
+      } else if (compare_rows(name, i, r, r)) {
         ++counts_.rows_changed;
       }
     }
     for (size_t i = 0; i < before_.rows(); ++i) {
       if (rows.second_of_first[i] != kNone) continue;
+      compare_rows(table_text::row_name(before_, i, by_name), i, kNone, after_.rows() + counts_.rows_removed);
       ++counts_.rows_removed;
-      compare_rows(table_text::row_name(before_, i, by_name), before_.row(i), {});
     }
     return counts_;
   }
@@ -88,7 +109,9 @@ class Comparer {
   const Table& before_;
   const Table& after_;
   std::string& lines_;
+  const ChangeVisitor* visit_;
   Columns columns_;
+  std::vector<size_t> before_only_order_;  // the order of each column only in BEFORE
   Counts counts_;
   std::vector<size_t> later_;
 };
@@ -113,8 +136,9 @@ Counts& Counts::operator+=(const Counts& other) {
   return *this;
 }
 
-Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines) {
-  return Comparer(table_name, before, after, lines).compare();
+Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
+                      const ChangeVisitor* visit) {
+  return Comparer(table_name, before, after, lines, visit).compare();
 }
 
 std::string table_line(std::string_view name, const Counts& counts) {

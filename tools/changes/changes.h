@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,34 @@ struct Counts {
   Counts& operator+=(const Counts& other);
 };
 
+// A row or column that one side does not have.
+inline constexpr size_t kAbsent = table_text::kNone;
+
+// One change as compare_tables finds it, for a caller that shows more than the changes file's
+// line: where the row and the column are on each side (kAbsent: only on the other side) and
+// their places in the changes file's order (rows: the AFTER rows by index, then the rows only
+// in BEFORE numbered on; columns likewise). The views point into the two tables, except
+// `row_name`, which may live only for the call (the number of a row paired by position).
+struct Change {
+  std::string_view row_name;
+  std::string_view column;
+  std::string_view before;
+  std::string_view after;
+  size_t before_row;
+  size_t after_row;
+  size_t before_column;
+  size_t after_column;
+  size_t row_order;
+  size_t column_order;
+};
+using ChangeVisitor = std::function<void(const Change&)>;
+
 // Compares two tables and appends one line per change to `lines`
 // ("table\trow\tcolumn\tbefore\tafter\r\n"): rows in AFTER order, then the rows found only in
-// BEFORE; within a row, columns in AFTER order, then the columns found only in BEFORE.
-Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines);
+// BEFORE; within a row, columns in AFTER order, then the columns found only in BEFORE. When
+// `visit` is given, it is called for each change in the same order.
+Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
+                      const ChangeVisitor* visit = nullptr);
 
 // The console summary line of one table, and the total line (without the line end).
 std::string table_line(std::string_view name, const Counts& counts);

@@ -1,8 +1,9 @@
-// txtrebuild-changes BEFORE_DIR AFTER_DIR [CHANGES_FILE]
+// txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]
 // txtrebuild-changes --version
 //
 // Compares the text tables of two folders cell by cell, writes every change to CHANGES_FILE
 // (default changes.txt in the working directory) and prints one summary line per changed table.
+// With --html it also writes REPORT, a page that shows the changes (html_report.h).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "base/files.h"
 #include "base/interrupt.h"
 #include "changes.h"
+#include "html_report.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +29,9 @@ void say(const std::string& line) {
 }
 
 void usage() {
-  say("usage: txtrebuild-changes BEFORE_DIR AFTER_DIR [CHANGES_FILE]");
+  say("usage: txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]");
   say("  compares the .txt tables of the two folders cell by cell and writes every change");
-  say("  to CHANGES_FILE (default changes.txt)");
+  say("  to CHANGES_FILE (default changes.txt); with --html also a page showing them to REPORT");
 }
 
 // True when the file starts with the header line of a changes file.
@@ -69,15 +71,41 @@ struct Entry {
   size_t index;  // into the pairs, or into the folder's tables
 };
 
-int run(const std::vector<std::string>& args) {
-  if (args.size() == 1 && args[0] == "--version") {
+// A report is never written over a compared table, nor over the changes file.
+bool report_path_usable(const std::vector<changes::TableFile>& tables, const fs::path& report_path,
+                        const std::string& report_arg, const std::string& dir_arg) {
+  for (const changes::TableFile& table : tables) {
+    std::error_code error;
+    if (!fs::equivalent(table.path, report_path, error)) continue;
+    say("cannot write report " + report_arg + ": it is the table " + table.name + " of folder " + dir_arg);
+    return false;
+  }
+  return true;
+}
+
+int run(const std::vector<std::string>& options) {
+  if (options.size() == 1 && options[0] == "--version") {
     say("txtrebuild-changes " TXTREBUILD_VERSION);
     return 0;
   }
-  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+  if (options.size() == 1 && (options[0] == "-h" || options[0] == "--help")) {
     say("txtrebuild-changes " TXTREBUILD_VERSION);
     usage();
     return 0;
+  }
+  // "--html REPORT" anywhere, once; the rest are the folders and the changes file.
+  std::optional<std::string> report_arg;
+  std::vector<std::string> args;
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (options[i] != "--html") {
+      args.push_back(options[i]);
+      continue;
+    }
+    if (report_arg || i + 1 == options.size()) {
+      usage();
+      return 1;
+    }
+    report_arg = options[++i];
   }
   if (args.size() != 2 && args.size() != 3) {
     usage();
@@ -123,6 +151,33 @@ int run(const std::vector<std::string>& args) {
     return 1;
   }
   output.append(std::string(changes::kChangesHeader) + "\r\n");
+  files::OutputFile report_output;
+  std::optional<changes::HtmlReport> report;
+  if (report_arg) {
+    const fs::path report_path(*report_arg);
+    if (report_arg->empty()) {
+      say("cannot write report: the name is empty");
+      return 1;
+    }
+    if (fs::is_directory(report_path, code)) {
+      say("cannot write report " + *report_arg + ": it is a folder");
+      return 1;
+    }
+    std::error_code first, second;
+    if (fs::weakly_canonical(report_path, first) == fs::weakly_canonical(changes_path, second) && !first && !second) {
+      say("cannot write report " + *report_arg + ": it is the changes file");
+      return 1;
+    }
+    if (!report_path_usable(before, report_path, *report_arg, before_arg) ||
+        !report_path_usable(after, report_path, *report_arg, after_arg)) {
+      return 1;
+    }
+    if (!report_output.open(report_path)) {
+      say("cannot write report " + *report_arg);
+      return 1;
+    }
+    report.emplace(before_arg, after_arg, changes_arg);
+  }
 
   const changes::Pairing pairing = changes::pair_tables(before, after);
   std::vector<Entry> entries;
@@ -140,10 +195,12 @@ int run(const std::vector<std::string>& args) {
     interrupt::check();  // between tables: nothing more is written once interrupted
     if (entry.kind == Entry::kOnlyBefore) {
       say("only in " + before_arg + ": " + before[entry.index].name);
+      if (report) report->add_only(before_arg, before[entry.index].name);
       continue;
     }
     if (entry.kind == Entry::kOnlyAfter) {
       say("only in " + after_arg + ": " + after[entry.index].name);
+      if (report) report->add_only(after_arg, after[entry.index].name);
       continue;
     }
     const changes::TableFile& before_file = before[pairing.pairs[entry.index].first];
@@ -156,9 +213,12 @@ int run(const std::vector<std::string>& args) {
       return 1;
     }
     lines.clear();
-    const changes::Counts counts = changes::compare_tables(after_file.name, changes::parse_table(*before_text),
-                                                           changes::parse_table(*after_text), lines);
+    const changes::Table before_table = changes::parse_table(*before_text);
+    const changes::Table after_table = changes::parse_table(*after_text);
+    const changes::Counts counts = changes::compare_tables(after_file.name, before_table, after_table, lines,
+                                                           report ? report->visitor() : nullptr);
     output.append(lines);
+    if (report) report->add_table(after_file.name, before_table, after_table, counts);
     if (!counts.any()) continue;
     ++tables_changed;
     total += counts;
@@ -171,6 +231,14 @@ int run(const std::vector<std::string>& args) {
     return 1;
   }
   say("changes written to " + changes_arg);
+  if (report) {
+    if (!report_output.commit(report->page(tables_changed, pairing.pairs.size(),
+                                           pairing.only_before.size() + pairing.only_after.size(), total))) {
+      say("cannot write report " + *report_arg);
+      return 1;
+    }
+    say("report written to " + *report_arg);
+  }
   return 0;
 }
 
