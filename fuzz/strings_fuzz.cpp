@@ -13,6 +13,7 @@
 #include "lookups/strings.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -41,6 +42,12 @@ void make_seeds(const fs::path& dir, const fs::path& examples) {
                               std::string("\0\t\r\n\r\r\n", 7), std::string(100, 'k') + "\tlong key"};
   fuzz_kit::write_seed(dir, "odd", length_bytes(odd[0].size()) + length_bytes(odd[1].size()) + odd[0] + odd[1] +
                                        odd[2]);
+  // NUL bytes in keys, before a tab, in a line without one and past the 63-character cut.
+  const std::string nul[3] = {"a\0b\ttext\r\n\0\t\r\nno tab\0\r\n"s,
+                              "pa\0tch\ttext\r\n"s + std::string(70, 'k') + "\0z\r\n"s,
+                              "DescBlank\0x\tx\r\ndummy\0\r\n"s};
+  fuzz_kit::write_seed(dir, "nul keys", length_bytes(nul[0].size()) + length_bytes(nul[1].size()) + nul[0] + nul[1] +
+                                            nul[2]);
 }
 
 }  // namespace
@@ -65,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_string_tables();
   load_string_tables(run);
   for (uint32_t index = 0; index <= 0x10000; ++index) {
-    const auto key = string_key_at(index, std::string_view("dummy"));
-    if (key && key->size() > 63) __builtin_trap();  // keys are kept to 63 characters
-    string_key_at_filtered(index);
+    // Keys are kept to 63 characters and end at their first NUL byte: no NUL reaches a cell.
+    for (const auto key : {string_key_at(index, std::string_view("dummy")), string_key_at_filtered(index)}) {
+      if (key && (key->size() > 63 || key->find('\0') != std::string_view::npos)) __builtin_trap();
+    }
   }
   string_key_at(0xFFFFFFFFU);
   return 0;

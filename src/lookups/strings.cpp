@@ -1,8 +1,10 @@
 // The string tables and the "string" module that loads them.
 //
 // A key file is read line by line; line i (the first line included) becomes entry i, and its key
-// is the text before the line's first tab. A line without a tab is its own key. Keys are kept to
-// 63 characters, and a file with more lines than its table holds fills the table and no more.
+// is the text before the line's first tab. A line without a tab is its own key. A key ends at its
+// first NUL byte (the game keeps keys zero-terminated, so nothing after a NUL reaches a cell) and
+// is kept to 63 characters; a file with more lines than its table holds fills the table and no
+// more.
 #include "lookups/strings.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/files.h"
@@ -46,6 +49,7 @@ std::string key_of_line(const std::string& line) {
     end = line.size();
     if (end > 0 && line[end - 1] == '\r') --end;
   }
+  end = std::min(end, std::string_view(line.data(), end).find('\0'));
   return line.substr(0, std::min(end, kKeyLength));
 }
 

@@ -9,6 +9,7 @@
 using fixture::contains;
 using fixture::RunTree;
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -139,6 +140,25 @@ TEST(StringTables, OddLinesKeepTheLineNumbers) {
   EXPECT_EQ(string_key_at(20000), Key("only line without end"));
   EXPECT_EQ(tree.output("string"), strings);
   EXPECT_EQ(tree.output("patchstring"), key_file("p", 10005));
+}
+
+// A key ends at its first NUL byte, before or after the 63-character cut; the lines keep their numbers.
+TEST(StringTables, KeysEndAtTheirFirstNul) {
+  RunTree tree;
+  const std::string long_key(70, 'k');
+  tree.add_template("string", "a\0b\ttext\r\n\0\tnothing\r\nno tab\0\r\n"s + long_key +
+                                  "\0z\ttext\r\ntab\tafter\0nul\r\nnext\r\n"s);
+  tree.add_template("patchstring", "");
+  tree.add_template("expansionstring", "");
+  const Loaded loaded = load(tree);
+  ASSERT_EQ(loaded.result, 1);
+  EXPECT_TRUE(contains(loaded.log, "6 string\r\n")) << loaded.log;
+  EXPECT_EQ(string_key_at(0), Key("a"));
+  EXPECT_EQ(string_key_at(1), Key(""));
+  EXPECT_EQ(string_key_at(2), Key("no tab"));
+  EXPECT_EQ(string_key_at(3), Key(std::string_view(long_key).substr(0, 63)));
+  EXPECT_EQ(string_key_at(4), Key("tab"));
+  EXPECT_EQ(string_key_at(5), Key("next"));
 }
 
 // The module: phase 1 loads (and copies) the key files, the other phases do nothing.
