@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,13 @@ std::string key_of_line(const std::string& line) {
   return line.substr(0, std::min(end, kKeyLength));
 }
 
+// Reads the keys of a key file's lines into its table.
+void read_keys(std::istream& in, StringTable& table) {
+  table.keys.clear();
+  std::string line;
+  while (table.keys.size() < table.capacity && std::getline(in, line)) table.keys.push_back(key_of_line(line));
+}
+
 // Reads one key file into its table and copies it to the output directory; false when the
 // file cannot be opened or its copy cannot be written.
 bool load_table(const RunDirs& dirs, StringTable& table) {
@@ -63,8 +72,7 @@ bool load_table(const RunDirs& dirs, StringTable& table) {
     log_printf("fail to open %s\r\n", path.string().c_str());
     return false;
   }
-  std::string line;
-  while (table.keys.size() < table.capacity && std::getline(in, line)) table.keys.push_back(key_of_line(line));
+  read_keys(in, table);
   log_printf("%d %s\r\n", static_cast<int>(table.keys.size()), table.name);
   return copy_text_table(dirs, table.name) == 1;
 }
@@ -101,6 +109,14 @@ int load_string_tables(const RunDirs& dirs) {
     if (!load_table(dirs, table)) return 0;
   }
   return 1;
+}
+
+void load_string_keys(std::string_view string, std::string_view patchstring, std::string_view expansionstring) {
+  const std::string_view texts[] = {string, patchstring, expansionstring};
+  for (size_t k = 0; k < tables().size(); ++k) {
+    std::istringstream in{std::string(texts[k])};
+    read_keys(in, tables()[k]);
+  }
 }
 
 std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std::string_view> excluded) {

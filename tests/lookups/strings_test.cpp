@@ -161,6 +161,29 @@ TEST(StringTables, KeysEndAtTheirFirstNul) {
   EXPECT_EQ(string_key_at(5), Key("next"));
 }
 
+// Keys read from the texts of the key files are those read from the files.
+TEST(StringTables, KeysFromTextsAreTheKeysOfTheFiles) {
+  const std::string texts[] = {"a\tone\r\nno tab\r\n\r\n"s + std::string(70, 'k') + "\nlast\tline", "p\0q\tx\n"s,
+                               key_file("e", 3)};
+  RunTree tree;
+  tree.add_template("string", texts[0]);
+  tree.add_template("patchstring", texts[1]);
+  tree.add_template("expansionstring", texts[2]);
+  ASSERT_EQ(load(tree).result, 1);
+  const uint32_t indexes[] = {0, 1, 2, 3, 4, 5, 10000, 10001, 20000, 20002, 20003};
+  std::vector<std::string> kept;  // copies: the keys given are views into the tables
+  for (const uint32_t index : indexes) {
+    const Key key = string_key_at(index);
+    kept.push_back(key ? std::string(*key) : "(none)");
+  }
+  reset_string_tables();
+  load_string_keys(texts[0], texts[1], texts[2]);
+  for (size_t i = 0; i < std::size(indexes); ++i) {
+    const Key key = string_key_at(indexes[i]);
+    EXPECT_EQ(key ? std::string(*key) : "(none)", kept[i]) << indexes[i];
+  }
+}
+
 // The module: phase 1 loads (and copies) the key files, the other phases do nothing.
 TEST(StringModule, PhaseOneLoadsTheKeyFiles) {
   RunTree tree;
