@@ -101,5 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TableCallbacks set = callbacks(keyed);
   std::string out;
   convert_table_text(input, layout(), &set, out);
+  // Nothing stays allocated from one input to the next (libFuzzer runs an input again to look
+  // for a leak when it does).
+  reset_code_lists();
   return 0;
 }
