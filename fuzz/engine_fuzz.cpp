@@ -40,18 +40,23 @@ TableCallbacks callbacks(bool keyed) {
   set.format_custom = [](const Record& record, const ColumnDescriptor& column, std::string_view, std::string& cell) {
     if (!format_flag_bit(record, column, cell)) cell = std::to_string(record.u16(column.offset));
   };
-  set.fill_unlisted_column = [&list](const Record& record, std::string_view header, uint32_t index,
-                                     std::string_view cell, std::string& out) {
+  // Asked once per column, as most modules' hooks are (the override above is the per-cell form):
+  // only "u" and "seq" get handlers.
+  set.fill_unlisted_column = [&list](std::string_view header) -> CellHandler {
     if (header == "u") {
-      list.place(record.u16(0), generated_key("me", index));
-      out = generated_key("me", index);
-      return true;
+      return [&list](const Record& record, uint32_t index, std::string_view, std::string& out) {
+        list.place(record.u16(0), generated_key("me", index));
+        out = generated_key("me", index);
+        return true;
+      };
     }
     if (header == "seq") {
-      list.append(cell);
-      return false;
+      return [&list](const Record&, uint32_t, std::string_view cell, std::string&) {
+        list.append(cell);
+        return false;
+      };
     }
-    return false;
+    return {};
   };
   set.on_record_count = list.allocator();
   set.release_list = [&list] { list.release(); };
@@ -101,5 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TableCallbacks set = callbacks(keyed);
   std::string out;
   convert_table_text(input, layout(), &set, out);
+  // Nothing stays allocated from one input to the next (libFuzzer runs an input again to look
+  // for a leak when it does).
+  reset_code_lists();
   return 0;
 }

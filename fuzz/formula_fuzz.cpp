@@ -1,13 +1,12 @@
-// Fuzzes the formula loader: the input is a whole compiled formula file, loaded by each of the
-// four stores (with their function tables) and then looked up at every offset. The lists the
-// stores' calc and argument lookups read hold a few entries, so that lookups can resolve.
+// Fuzzes the formula loader: the input is a whole compiled formula file, rebuilt by each of the
+// four stores (with their function tables) from memory, as they rebuild the file they read,
+// listed, and then looked up at every offset. The lists the stores' calc and argument lookups
+// read hold a few entries, so that lookups can resolve.
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "base/log.h"
-#include "base/registry.h"
+#include "formula/formula.h"
 #include "formula/formula_store.h"
 #include "fuzz_kit.h"
 #include "lookups/code_list.h"
@@ -19,16 +18,8 @@ namespace {
 constexpr const char* kStoreNames[] = {"itemscode", "misscode", "skillscode", "skilldesccode"};
 constexpr FormulaStore kStores[] = {FormulaStore::itemscode, FormulaStore::misscode, FormulaStore::skillscode,
                                     FormulaStore::skilldesccode};
-
-RunDirs& dirs() {
-  static RunDirs made = [] {
-    const fs::path root = fs::temp_directory_path() / ("formula_fuzz." + std::to_string(::getpid()));
-    fs::create_directories(root / "bin");
-    fs::create_directories(root / "out");
-    return RunDirs{(root / "template").string(), (root / "bin").string(), (root / "out").string()};
-  }();
-  return made;
-}
+formula::Store& (*const kStoreStates[])() = {formula::itemscode_store, formula::misscode_store,
+                                              formula::skillscode_store, formula::skilldesccode_store};
 
 void fill_list(List list, std::initializer_list<const char*> entries) {
   CodeList& codes = code_list(list);
@@ -55,32 +46,32 @@ void make_seeds(const fs::path& dir, const fs::path& examples) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_kit::initialize(make_seeds);
-  fill_registry();
-  // The lists are filled here: their providers count as run already.
-  for (const char* dependency : {"skills", "skillcalc", "itemstatcost", "missiles", "misscalc"}) {
-    set_phase_reached(module_index(dependency), 1);
-  }
   fill_list(List::skills, {"Attack", "Kick", "Throw", "Unsummon"});
   fill_list(List::skillcalc, {"ln12", "ln34", "dm56", "par1"});
   fill_list(List::itemstatcost, {"strength", "energy", "dexterity", "vitality"});
   fill_list(List::missiles, {"arrow", "bolt", "spike", "moon"});
   fill_list(List::misscalc, {"mln1", "mdm2", "mpar", "msrt"});
-  dirs();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const RunDirs& run = dirs();
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  reset_formula_stores();
   for (size_t k = 0; k < std::size(kStores); ++k) {
-    fuzz_kit::write_seed(run.bin_dir, std::string(kStoreNames[k]) + ".bin", std::string(file));
-    load_formula_store(kStores[k], run);
+    formula::Store& store = kStoreStates[k]();
+    formula::rebuild_store(store, file);
+    // The stored formulas keep their code bytes as read: back to back they begin the file.
+    std::string codes;
+    for (const formula::Formula& formula : store.state.formulas()) codes += formula.code;
+    if (file.substr(0, codes.size()) != codes) __builtin_trap();
+    if (formula::listing_text(store.state).empty() == store.state.loaded()) __builtin_trap();
     for (uint32_t offset = 0; offset <= size; ++offset) {
       const auto text = formula_text_at(kStores[k], offset);
       if (text && text->size() > 64 * (size + 1)) __builtin_trap();  // text grows linearly with the code
     }
     formula_text_at(kStores[k], 0xFFFFFFFFU);
   }
+  // Nothing stays allocated from one input to the next (libFuzzer runs an input again to look
+  // for a leak when it does).
+  reset_formula_stores();
   return 0;
 }

@@ -1,8 +1,11 @@
 // Fuzzes the level join on in-memory streams: the input is split into levels.bin and
 // leveldefs.bin (bytes 0-1 the length of levels.bin, little-endian; the rest is leveldefs.bin).
+// The joined file is counted, not kept: a head claiming many records over short files joins
+// 10 MiB of zero records, which would cost far more to store than to check.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "fuzz_kit.h"
@@ -18,6 +21,26 @@ void make_seeds(const std::filesystem::path& dir, const std::filesystem::path& e
   fuzz_kit::write_seed(dir, "huge head", std::string("\x04\x00\xFF\xFF\xFF\xFF\x02\x00\x00\x00", 10));
 }
 
+// An output that counts the bytes written to it.
+class CountingBuffer : public std::streambuf {
+ public:
+  size_t size() const { return size_; }
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    size_ += static_cast<size_t>(count);
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    ++size_;
+    return c;
+  }
+
+ private:
+  size_t size_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -31,10 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t first = std::min<size_t>(bytes.size(), data[0] | (data[1] << 8));
   std::istringstream levels(bytes.substr(0, first));
   std::istringstream leveldefs(bytes.substr(first));
-  std::ostringstream joined;
+  CountingBuffer joined_bytes;
+  std::ostream joined(&joined_bytes);
   LevelJoinCounts counts;
   if (!join_level_records(levels, leveldefs, joined, counts)) __builtin_trap();
-  const size_t written = joined.str().size();
+  const size_t written = joined_bytes.size();
   if (counts.joined > counts.counted || written != 4 + static_cast<size_t>(counts.joined) * kJoinedLevelSize) {
     __builtin_trap();
   }

@@ -12,6 +12,7 @@ using fixture::Bin;
 using fixture::RunTree;
 using fixture::table;
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -21,6 +22,7 @@ struct Case {
   std::vector<std::string> args;  // after -template/-bin/-output; "-file gamble" when empty
   int exit_status;
   std::string message;  // in the console
+  std::pair<std::string, std::string> output = {};  // a converted table and its whole text, when named
 };
 
 std::string gamble_rows(size_t rows) {
@@ -131,6 +133,16 @@ TEST(HostileInput, ClearMessagesAndNothingLost) {
       {"string file without a line end",
        [](const RunTree& t) { string_files(t, "first\tline\r\nlast\tline"); },
        {"-file", "string"}, 0, "2 string\r\n1 patchstring\r\n1 expansionstring\r\n"},
+      {"NUL bytes in keys of the three string key files",
+       [](const RunTree& t) {
+         t.add_template("string", "first\tone\r\nke\0y\ttwo\r\n"s);
+         t.add_template("patchstring", "pa\0tch\ttext\r\n"s);
+         t.add_template("expansionstring", "ex\0pansion\r\n"s);
+         t.add_template("montype", table({{"type", "strsing", "strplur"}}));
+         t.add_bin("montype", Bin(12).record().u16(8, 1).u16(10, 10000).record().u16(8, 20000).bytes());
+       },
+       {"-file", "montype"}, 0, "2 string\r\n1 patchstring\r\n1 expansionstring\r\n",
+       {"montype", table({{"type", "strsing", "strplur"}, {"mt0", "ke", "pa"}, {"mt1", "ex", "first"}})}},
       {"-file with path characters",
        [](const RunTree& t) {
          t.add_template("gamble", gamble_rows(1));
@@ -154,6 +166,9 @@ TEST(HostileInput, ClearMessagesAndNothingLost) {
     const fixture::RunResult run = fixture::run_program(tree.root.path(), args);
     EXPECT_EQ(run.exit_status, test.exit_status) << test.what;
     EXPECT_NE(run.console.find(test.message), std::string::npos) << test.what << "\n" << run.console.substr(0, 2000);
+    if (!test.output.first.empty()) {
+      EXPECT_EQ(tree.output(test.output.first), test.output.second) << test.what;
+    }
     EXPECT_EQ(tree.inputs(), inputs) << test.what;
     EXPECT_EQ(other_files(tree), others) << test.what;
   }

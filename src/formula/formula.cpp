@@ -79,11 +79,25 @@ size_t value_width(uint8_t tag) {
 // The ending of the n-th argument's failure report: "", " 2", " 3", ...
 std::string argument_suffix(size_t index) { return index == 0 ? std::string() : " " + std::to_string(index + 1); }
 
+// The operand stack and the texts of the formula being read, shared by every load (one load
+// runs at a time) and kept with their capacity from one load to the next.
+struct Workspace {
+  OperandStack stack;
+  TextArena texts;
+};
+Workspace& workspace() {
+  static Workspace shared;
+  return shared;
+}
+
 // Reads, rebuilds and lists one formula file.
 class Loader {
  public:
   explicit Loader(Store& store) : rules_(store.rules), state_(store.state) {}
+  // Reads the store's file, rebuilds it and writes the listing.
   int run(const RunDirs& dirs);
+  // Rebuilds every formula of these bytes into the store.
+  int rebuild(std::string_view bytes);
 
  private:
   int failure_exit();
@@ -92,17 +106,17 @@ class Loader {
   int call(const FunctionRule& function);
   int format_argument(const ArgumentRule& rule, const Operand& operand, std::string& destination);
   bool append_operand(int32_t destination, const Operand& operand, bool enclose);
-  bool write_listing();
   void show_code();
 
   const StoreRules& rules_;
   StoreState& state_;
-  std::string data_;     // the whole file
-  size_t position_ = 0;  // next byte to read
+  std::string file_;       // the whole file, when read by run
+  std::string_view data_;  // the bytes being rebuilt
+  size_t position_ = 0;    // next byte to read
   std::string code_;     // code bytes of the formula being read
   bool code_shown_ = false;  // a report has shown this formula's code bytes already
-  OperandStack stack_;
-  TextArena texts_;  // the texts of the formula being read
+  OperandStack& stack_ = workspace().stack;
+  TextArena& texts_ = workspace().texts;  // the texts of the formula being read
   files::OutputFile listing_;
 };
 
@@ -113,7 +127,7 @@ int Loader::run(const RunDirs& dirs) {
   std::ifstream in(bin_path, std::ios::binary);
   bool read = false;
   if (in) {
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     read = !in.bad();
   }
   // The listing goes to a temporary that replaces an earlier listing only once the load is
@@ -123,7 +137,21 @@ int Loader::run(const RunDirs& dirs) {
     log_printf("failed to read bin\r\n");
     return failure_exit();
   }
+  if (rebuild(file_) == 0) return 0;
+  const bool listed = listing_.commit(listing_text(state_));
+  if (!listed) {
+    LOG_FILE_ERROR("write txt file fail\r\n", listing_path.string());
+    return 0;
+  }
+  log_printf("parsing %s.bin success with %d lines!\r\n", name.c_str(), static_cast<int>(state_.formulas().size()));
+  return 1;
+}
 
+int Loader::rebuild(std::string_view bytes) {
+  data_ = bytes;
+  position_ = 0;
+  stack_.clear();
+  texts_.clear();
   while (position_ < data_.size()) {
     const auto tag = static_cast<uint8_t>(data_[position_++]);
     code_.push_back(static_cast<char>(tag));
@@ -175,7 +203,7 @@ int Loader::run(const RunDirs& dirs) {
           const auto byte = static_cast<uint8_t>(data_[position_ + i]);
           constant.value |= static_cast<uint32_t>(byte) << (8 * i);
         }
-        code_.append(data_, position_, width);
+        code_.append(data_.substr(position_, width));
         position_ += width;
         stack_.push(std::move(constant));
         break;
@@ -190,29 +218,9 @@ int Loader::run(const RunDirs& dirs) {
     }
   }
   // An unfinished formula at the end of the file is dropped.
-  const bool listed = write_listing();
   stack_.clear();
   state_.build_index();
-  if (!listed) {
-    LOG_FILE_ERROR("write txt file fail\r\n", listing_path.string());
-    return 0;
-  }
-  log_printf("parsing %s.bin success with %d lines!\r\n", name.c_str(), static_cast<int>(state_.formulas().size()));
   return 1;
-}
-
-bool Loader::write_listing() {
-  std::string text;
-  const std::vector<Formula>& formulas = state_.formulas();
-  for (size_t k = 0; k < formulas.size(); ++k) {
-    text += std::to_string(k);
-    text += '\t';
-    text += formulas[k].text;
-    text += "\r\n\t";
-    text += hex_bytes(formulas[k].code);
-    text += "\r\n";
-  }
-  return listing_.commit(text);
 }
 
 // The code bytes read so far, for the first report of a formula that is not its last: a
@@ -448,6 +456,20 @@ void StoreState::build_index() {
   }
 }
 
+std::string listing_text(const StoreState& state) {
+  std::string text;
+  const std::vector<Formula>& formulas = state.formulas();
+  for (size_t k = 0; k < formulas.size(); ++k) {
+    text += std::to_string(k);
+    text += '\t';
+    text += formulas[k].text;
+    text += "\r\n\t";
+    text += hex_bytes(formulas[k].code);
+    text += "\r\n";
+  }
+  return text;
+}
+
 int format_operand(const StoreRules& rules, const Operand& operand, TextArena& texts, int32_t destination) {
   switch (operand.kind) {
     case TAG_CALC: {
@@ -489,6 +511,12 @@ int load_store(Store& store, const RunDirs& dirs) {
   store.state.clear();
   Loader loader(store);
   return loader.run(dirs);
+}
+
+int rebuild_store(Store& store, std::string_view bytes) {
+  store.state.clear();
+  Loader loader(store);
+  return loader.rebuild(bytes);
 }
 
 }  // namespace formula

@@ -104,6 +104,16 @@ struct Store {
 // rebuilds every formula and writes the listing. 1 on success, 0 when the load failed.
 int load_store(Store& store, const RunDirs& dirs);
 
+// Rebuilds every formula of a compiled formula file, given as its bytes, into the store (emptied
+// first): what load_store does once it has read the file, without the dependencies, the file
+// and the listing. 1 when the whole file was read, 0 after the reports of a formula that cannot
+// be rebuilt.
+int rebuild_store(Store& store, std::string_view bytes);
+
+// The listing of a store's formulas, as load_store writes it: per formula its number and text,
+// then its code bytes in hexadecimal.
+std::string listing_text(const StoreState& state);
+
 // Appends one operand as text: a calc reference as its calc code, a constant as a signed
 // number, rebuilt text as it is. 0 (after an error report) when it cannot be written.
 int format_operand(const StoreRules& rules, const Operand& operand, TextArena& texts, int32_t destination);

@@ -24,7 +24,9 @@ enum : uint8_t {
 
 // The texts rebuilt while one formula is read, kept as a tree of pieces: wrapping an operand
 // in an operator or a call adds only the new characters and a reference to the operand's
-// text, so a formula of any depth is rebuilt in time linear in its length.
+// text, so a formula of any depth is rebuilt in time linear in its length. All texts share
+// one character buffer and one list of pieces, kept (with their capacity) from one formula to
+// the next.
 class TextArena {
  public:
   // A new, empty text.
@@ -34,14 +36,26 @@ class TextArena {
   void append_text(int32_t text, int32_t part);
   // The characters of a text, written out without recursion.
   std::string flatten(int32_t text) const;
-  void clear() { texts_.clear(); }
+  void clear();
 
  private:
+  // Characters [begin, end) of the buffer, or (part >= 0) an earlier text; the pieces of one
+  // text are chained in order by next.
   struct Piece {
-    std::string characters;
-    int32_t part = -1;  // an earlier text, or -1 for plain characters
+    size_t begin = 0;
+    size_t end = 0;
+    int32_t part = -1;
+    int32_t next = -1;
   };
-  std::vector<std::vector<Piece>> texts_;
+  struct Text {
+    int32_t first = -1;
+    int32_t last = -1;
+  };
+  void link(int32_t text, Piece piece);
+
+  std::string characters_;
+  std::vector<Piece> pieces_;
+  std::vector<Text> texts_;
 };
 
 // One operand: a constant as read (kind TAG_CALC or TAG_INTx, value read unsigned from its

@@ -1,8 +1,10 @@
 // The string tables and the "string" module that loads them.
 //
 // A key file is read line by line; line i (the first line included) becomes entry i, and its key
-// is the text before the line's first tab. A line without a tab is its own key. Keys are kept to
-// 63 characters, and a file with more lines than its table holds fills the table and no more.
+// is the text before the line's first tab. A line without a tab is its own key. A key ends at its
+// first NUL byte (the game keeps keys zero-terminated, so nothing after a NUL reaches a cell) and
+// is kept to 63 characters; a file with more lines than its table holds fills the table and no
+// more.
 #include "lookups/strings.h"
 
 #include <algorithm>
@@ -10,7 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/files.h"
@@ -46,7 +51,15 @@ std::string key_of_line(const std::string& line) {
     end = line.size();
     if (end > 0 && line[end - 1] == '\r') --end;
   }
+  end = std::min(end, std::string_view(line.data(), end).find('\0'));
   return line.substr(0, std::min(end, kKeyLength));
+}
+
+// Reads the keys of a key file's lines into its table.
+void read_keys(std::istream& in, StringTable& table) {
+  table.keys.clear();
+  std::string line;
+  while (table.keys.size() < table.capacity && std::getline(in, line)) table.keys.push_back(key_of_line(line));
 }
 
 // Reads one key file into its table and copies it to the output directory; false when the
@@ -59,8 +72,7 @@ bool load_table(const RunDirs& dirs, StringTable& table) {
     log_printf("fail to open %s\r\n", path.string().c_str());
     return false;
   }
-  std::string line;
-  while (table.keys.size() < table.capacity && std::getline(in, line)) table.keys.push_back(key_of_line(line));
+  read_keys(in, table);
   log_printf("%d %s\r\n", static_cast<int>(table.keys.size()), table.name);
   return copy_text_table(dirs, table.name) == 1;
 }
@@ -97,6 +109,14 @@ int load_string_tables(const RunDirs& dirs) {
     if (!load_table(dirs, table)) return 0;
   }
   return 1;
+}
+
+void load_string_keys(std::string_view string, std::string_view patchstring, std::string_view expansionstring) {
+  const std::string_view texts[] = {string, patchstring, expansionstring};
+  for (size_t k = 0; k < tables().size(); ++k) {
+    std::istringstream in{std::string(texts[k])};
+    read_keys(in, tables()[k]);
+  }
 }
 
 std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std::string_view> excluded) {

@@ -14,6 +14,10 @@
 // directory; 1 when all three were read.
 int load_string_tables(const RunDirs& dirs);
 
+// Reads the three tables from the texts of the key files (string, patchstring, expansionstring)
+// as load_string_tables reads them from the files, without reading, copying or logging anything.
+void load_string_keys(std::string_view string, std::string_view patchstring, std::string_view expansionstring);
+
 // The key for a string index, or nothing; an excluded key (for example "dummy") gives nothing.
 std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std::string_view> excluded = std::nullopt);
 

@@ -1,5 +1,6 @@
 #include "tables/level_join.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -36,13 +37,24 @@ bool join_level_records(std::istream& levels, std::istream& leveldefs, std::ostr
   joined.write(head.data(), head.size());
 
   std::array<char, kJoinedLevelSize> slot;
-  for (uint32_t r = 0; r < counts.counted && joined; ++r) {
+  uint32_t r = 0;
+  for (; r < counts.counted && joined; ++r) {
     slot.fill(0);
     const size_t got = read_up_to(levels, slot.data(), kLevelsPartSize) +
                        read_up_to(leveldefs, slot.data() + kLevelsPartSize, kLevelDefsPartSize);
-    if (got == 0 && r >= kZeroFilledLevelLimit) break;
+    if (got == 0) break;  // both files are read to their end
     joined.write(slot.data(), slot.size());
     ++counts.joined;
+  }
+  // The records still counted hold no byte of either file: zero records, up to the limit, written
+  // in blocks (a head claiming billions of records over short files gives 10 MiB of them).
+  static const std::array<char, kJoinedLevelSize * 64> zeros{};
+  uint32_t zero_records = std::max(r, std::min(counts.counted, kZeroFilledLevelLimit)) - r;
+  while (zero_records > 0 && joined) {
+    const uint32_t block = std::min<uint32_t>(zero_records, zeros.size() / kJoinedLevelSize);
+    joined.write(zeros.data(), static_cast<std::streamsize>(block * kJoinedLevelSize));
+    counts.joined += block;
+    zero_records -= block;
   }
   joined.flush();
   return static_cast<bool>(joined);

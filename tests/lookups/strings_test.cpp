@@ -9,6 +9,7 @@
 using fixture::contains;
 using fixture::RunTree;
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -139,6 +140,48 @@ TEST(StringTables, OddLinesKeepTheLineNumbers) {
   EXPECT_EQ(string_key_at(20000), Key("only line without end"));
   EXPECT_EQ(tree.output("string"), strings);
   EXPECT_EQ(tree.output("patchstring"), key_file("p", 10005));
+}
+
+// A key ends at its first NUL byte, before or after the 63-character cut; the lines keep their numbers.
+TEST(StringTables, KeysEndAtTheirFirstNul) {
+  RunTree tree;
+  const std::string long_key(70, 'k');
+  tree.add_template("string", "a\0b\ttext\r\n\0\tnothing\r\nno tab\0\r\n"s + long_key +
+                                  "\0z\ttext\r\ntab\tafter\0nul\r\nnext\r\n"s);
+  tree.add_template("patchstring", "");
+  tree.add_template("expansionstring", "");
+  const Loaded loaded = load(tree);
+  ASSERT_EQ(loaded.result, 1);
+  EXPECT_TRUE(contains(loaded.log, "6 string\r\n")) << loaded.log;
+  EXPECT_EQ(string_key_at(0), Key("a"));
+  EXPECT_EQ(string_key_at(1), Key(""));
+  EXPECT_EQ(string_key_at(2), Key("no tab"));
+  EXPECT_EQ(string_key_at(3), Key(std::string_view(long_key).substr(0, 63)));
+  EXPECT_EQ(string_key_at(4), Key("tab"));
+  EXPECT_EQ(string_key_at(5), Key("next"));
+}
+
+// Keys read from the texts of the key files are those read from the files.
+TEST(StringTables, KeysFromTextsAreTheKeysOfTheFiles) {
+  const std::string texts[] = {"a\tone\r\nno tab\r\n\r\n"s + std::string(70, 'k') + "\nlast\tline", "p\0q\tx\n"s,
+                               key_file("e", 3)};
+  RunTree tree;
+  tree.add_template("string", texts[0]);
+  tree.add_template("patchstring", texts[1]);
+  tree.add_template("expansionstring", texts[2]);
+  ASSERT_EQ(load(tree).result, 1);
+  const uint32_t indexes[] = {0, 1, 2, 3, 4, 5, 10000, 10001, 20000, 20002, 20003};
+  std::vector<std::string> kept;  // copies: the keys given are views into the tables
+  for (const uint32_t index : indexes) {
+    const Key key = string_key_at(index);
+    kept.push_back(key ? std::string(*key) : "(none)");
+  }
+  reset_string_tables();
+  load_string_keys(texts[0], texts[1], texts[2]);
+  for (size_t i = 0; i < std::size(indexes); ++i) {
+    const Key key = string_key_at(indexes[i]);
+    EXPECT_EQ(key ? std::string(*key) : "(none)", kept[i]) << indexes[i];
+  }
 }
 
 // The module: phase 1 loads (and copies) the key files, the other phases do nothing.
