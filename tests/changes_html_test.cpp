@@ -27,12 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;  // file name, bytes
-
-void write_folder(const fs::path& dir, const Files& files) {
-  fs::create_directories(dir);
-  for (const auto& [name, bytes] : files) fixture::write_file(dir / name, bytes);
-}
+using fixture::write_folder;
+using Files = fixture::FolderFiles;
 
 fixture::RunResult run_changes(const fs::path& cwd, const std::vector<std::string>& args) {
   return fixture::run_command({TXTREBUILD_CHANGES_EXE}, cwd, args, "");

@@ -11,20 +11,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;  // file name, bytes
+using fixture::write_folder;
+using Files = fixture::FolderFiles;
 
 const std::string kHeader = "table\trow\tcolumn\tbefore\tafter\r\n";
 
-std::string lines(const std::vector<std::string>& text) {
-  std::string joined;
-  for (const std::string& line : text) joined += line + "\r\n";
-  return joined;
-}
-
-void write_folder(const fs::path& dir, const Files& files) {
-  fs::create_directories(dir);
-  for (const auto& [name, bytes] : files) fixture::write_file(dir / name, bytes);
-}
+const auto& lines = fixture::crlf_lines;
 
 fixture::RunResult run_changes(const fs::path& cwd, const std::vector<std::string>& args) {
   return fixture::run_command({TXTREBUILD_CHANGES_EXE}, cwd, args, "");

@@ -14,21 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;  // file name, bytes
+using fixture::write_folder;
+using Files = fixture::FolderFiles;
 using Rows = std::vector<std::vector<std::string>>;
 
 const std::string kConflictsHeader = "table\trow\tcolumn\tbase\tmine\ttheirs\tnote\r\n";
 
-std::string lines(const std::vector<std::string>& text) {
-  std::string joined;
-  for (const std::string& line : text) joined += line + "\r\n";
-  return joined;
-}
-
-void write_folder(const fs::path& dir, const Files& files) {
-  fs::create_directories(dir);
-  for (const auto& [name, bytes] : files) fixture::write_file(dir / name, bytes);
-}
+const auto& lines = fixture::crlf_lines;
 
 fixture::RunResult run_merge(const fs::path& cwd, const std::vector<std::string>& args) {
   return fixture::run_command({TXTREBUILD_MERGE_EXE}, cwd, args, "");

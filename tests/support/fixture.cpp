@@ -45,6 +45,17 @@ void write_file(const fs::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void write_folder(const fs::path& dir, const FolderFiles& files) {
+  fs::create_directories(dir);
+  for (const auto& [name, bytes] : files) write_file(dir / name, bytes);
+}
+
+std::string crlf_lines(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  return joined;
+}
+
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "<missing " + path.filename().string() + ">";

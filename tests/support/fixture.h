@@ -30,6 +30,13 @@ class TempDir {
 void write_file(const fs::path& path, std::string_view bytes);
 std::string read_file(const fs::path& path);
 
+// Files of a folder by name and bytes; write_folder makes the folder and writes them.
+using FolderFiles = std::vector<std::pair<std::string, std::string>>;
+void write_folder(const fs::path& dir, const FolderFiles& files);
+
+// The lines, each followed by "\r\n".
+std::string crlf_lines(const std::vector<std::string>& lines);
+
 // Joins cells with tabs and rows with "\r\n" (every row ends with "\r\n").
 std::string table(const std::vector<std::vector<std::string>>& rows);
 

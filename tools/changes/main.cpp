@@ -23,10 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Console lines end in "\r\n" on every platform.
-void say(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fwrite("\r\n", 1, 2, stdout);
-}
+void say(std::string_view line) { console_line(line); }
 
 void usage() {
   say("usage: txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]");

@@ -32,10 +32,7 @@ using table_text::TableFile;
 namespace {
 
 // Console lines end in "\r\n" on every platform.
-void say(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fwrite("\r\n", 1, 2, stdout);
-}
+void say(std::string_view line) { console_line(line); }
 
 std::string version_line() { return "txtrebuild-merge " TXTREBUILD_VERSION; }
 
