@@ -222,7 +222,7 @@ void log_progress(int done, int total) {
   std::memcpy(line + used, " / ", 3);
   used += 3;
   put_number(total);
-  log_printf("%.*s", static_cast<int>(used), line);
+  log_write(std::string_view(line, used));
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
