@@ -141,12 +141,27 @@ std::optional<std::string_view> lookup_text(const Record& record, const LookupCo
 
 namespace {
 
+// The cell becomes text (cleared and appended: cheaper than an assignment for cells this short).
+void set_cell(std::string& cell, const std::optional<std::string_view>& text) {
+  cell.clear();
+  if (text) cell.append(text->data(), text->size());
+}
+
 bool resolve_cell(const Record& record, const LookupColumn& column, std::string& cell) {
   const std::optional<std::string_view> text = lookup_text(record, column);
   // A byte that is not 0xFF keeps the column's default formatting.
   if (column.kind == LookupKind::minus_one_byte && !text) return false;
-  cell.assign(text.value_or(""));
+  set_cell(cell, text);
   return true;
+}
+
+// The handler of a code column whose field read reads.
+template <typename Read>
+CellHandler code_handler(const CodeList* list, uint32_t offset, Read read) {
+  return [list, offset, read](const Record& record, uint32_t, std::string_view, std::string& cell) {
+    set_cell(cell, list->at(read(record, offset)));
+    return true;
+  };
 }
 
 }  // namespace
@@ -155,13 +170,15 @@ CellHandler LookupColumns::handler(std::string_view header) const {
   const LookupColumn* column = find(header);
   if (column == nullptr) return {};
   if (column->kind == LookupKind::code) {
-    // The most common kind, with its list found once.
+    // The most common kind, with its list found once and the field read by its width.
     const CodeList* list = &code_list(column->list);
-    return [list, offset = column->offset, type = column->type](const Record& record, uint32_t, std::string_view,
-                                                               std::string& cell) {
-      cell.assign(list->at(stored_value(record, offset, type)).value_or(""));
-      return true;
-    };
+    switch (column->type) {
+      case FT_INT8:
+      case FT_UINT8: return code_handler(list, column->offset, [](const Record& r, uint32_t at) { return r.u8(at); });
+      case FT_INT16:
+      case FT_UINT16: return code_handler(list, column->offset, [](const Record& r, uint32_t at) { return r.u16(at); });
+      default: return code_handler(list, column->offset, [](const Record& r, uint32_t at) { return r.u32(at); });
+    }
   }
   return [column](const Record& record, uint32_t, std::string_view, std::string& cell) {
     return resolve_cell(record, *column, cell);
