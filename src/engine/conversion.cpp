@@ -113,6 +113,23 @@ size_t after_tabs(std::string_view text, size_t start, size_t n) {
   return std::string_view::npos;
 }
 
+// Copies size bytes (the short texts of cells in a few plain moves, longer ones by memcpy).
+inline void copy_bytes(char* to, const char* from, size_t size) {
+  if (size > 16) {
+    std::memcpy(to, from, size);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
 // The output text. The string is kept larger than the text (its size is the room ahead) and
 // cut to the text by finish(). A row is written through a plain pointer: start_row() reserves
 // the room of the row's unchecked writes and returns where the row starts; seek() records how
@@ -136,8 +153,7 @@ class OutputText {
   }
   void append(std::string_view part) {
     reserve(part.size() + row_room_);
-    if (part.empty()) return;  // an empty view may have no data
-    std::memcpy(text_.data() + used_, part.data(), part.size());
+    copy_bytes(text_.data() + used_, part.data(), part.size());  // an empty view may have no data
     used_ += part.size();
   }
   // Text without its trailing blanks.
@@ -198,8 +214,7 @@ char* write_number(char* at, int32_t value) {
 }
 
 char* write_text(char* at, std::string_view text) {
-  if (text.empty()) return at;
-  std::memcpy(at, text.data(), text.size());
+  copy_bytes(at, text.data(), text.size());
   return at + text.size();
 }
 
