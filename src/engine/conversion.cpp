@@ -166,7 +166,14 @@ class OutputText {
 
  private:
   void reserve(size_t size) {
-    if (text_.size() - used_ < size) text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
+    if (text_.size() - used_ < size) grow(size);
+  }
+  // Kept out of line: the checked writes stay small enough to be inlined.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  void grow(size_t size) {
+    text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
   }
 
   std::string& text_;
