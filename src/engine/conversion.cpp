@@ -33,6 +33,8 @@ struct PlannedColumn {
   uint32_t mask = 0;
   uint32_t offset = 0;
   uint32_t width = 0;
+  // Numbers: the 32-bit word at offset lies inside every record of the table.
+  bool word_inside = false;
   std::string_view header;
   const ColumnDescriptor* descriptor = nullptr;
   // Tried first when set. Columns with a field: the module's override (its cell loses its
@@ -284,8 +286,8 @@ class Conversion {
   Conversion(std::string_view tmpl, const TableCallbacks* callbacks) : template_(tmpl), callbacks_(callbacks) {}
 
   // The column plan: each header column's field (as the header check found it), or the template
-  // cell to copy, and the hook that serves it.
-  void prepare_columns(const std::vector<HeaderCell>& header_cells) {
+  // cell to copy, and the hook that serves it. Every record converted has record_size bytes.
+  void prepare_columns(const std::vector<HeaderCell>& header_cells, size_t record_size) {
     for (const auto& [header, descriptor] : header_cells) {
       PlannedColumn column;
       column.header = header;
@@ -297,6 +299,7 @@ class Conversion {
         }
         column.offset = field->offset;
         column.width = static_cast<uint32_t>(std::max(field->width, 0));
+        column.word_inside = record_size >= 4 && column.offset <= record_size - 4;
         if (callbacks_ != nullptr) column.handler = callbacks_->override_column.handler(header);
       } else if (callbacks_ != nullptr) {
         column.handler = callbacks_->fill_unlisted_column.handler(header);
@@ -564,7 +567,7 @@ class Conversion {
     const size_t offset = column.offset;
     // The common actions first, tested in turn.
     if (column.action == Action::number) {
-      const uint32_t raw = record.u32(offset) & column.mask;
+      const uint32_t raw = (column.word_inside ? record.u32_within(offset) : record.u32(offset)) & column.mask;
       if (raw == 0) return at;
       if (column.is_signed) return write_number(at, static_cast<int32_t>(raw << column.shift) >> column.shift);
       return write_digits(at, raw);
@@ -717,7 +720,7 @@ int run_conversion(const TableText& input, const Layout& layout, const TableCall
       template_text.substr(0, header_end == std::string_view::npos ? template_text.size() : header_end + 1);
   std::vector<HeaderCell> header_cells;
   if (check_header_cells(header_copy, layout, callbacks, &header_cells) == 0) return 0;
-  conversion.prepare_columns(header_cells);
+  conversion.prepare_columns(header_cells, static_cast<size_t>(std::max(input.record_size, 0)));
 
   if (bin.size() < 4) {
     LOG_FILE_ERROR("read bin file head fail\r\n", input.bin_path);

@@ -90,12 +90,14 @@ class Record {
   }
   int16_t i16(size_t offset) const { return static_cast<int16_t>(u16(offset)); }
   uint32_t u32(size_t offset) const {
-    if (offset < size_ && size_ - offset >= 4) {
-      const uint8_t* at = data_ + offset;
-      return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-             (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-    }
+    if (offset < size_ && size_ - offset >= 4) return u32_within(offset);
     return static_cast<uint32_t>(u16(offset)) | (static_cast<uint32_t>(u16(offset + 2)) << 16);
+  }
+  // u32 of a word the caller knows to lie inside the record (offset + 4 at most size()).
+  uint32_t u32_within(size_t offset) const {
+    const uint8_t* at = data_ + offset;
+    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
   }
   int32_t i32(size_t offset) const { return static_cast<int32_t>(u32(offset)); }
   // A fixed-width text field: at most width bytes, ending at the first zero byte.
