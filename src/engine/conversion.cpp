@@ -373,18 +373,53 @@ class Conversion {
   // The label of a failed row is its key, or (key null) the record's position.
   int convert_row(OutputText& out, std::string_view row, const std::string* key, const Record& record,
                   uint32_t record_index) {
-    row = row.substr(0, row.find("\r\n"));
+    // The row walk needs a "\r" right after the row: the one of its "\r\n", or that of a copy.
+    if (const size_t crlf = row.find("\r\n"); crlf != std::string_view::npos) {
+      row = row.substr(0, crlf);
+    } else {
+      unended_row_.assign(row);
+      unended_row_ += '\r';
+      row = std::string_view(unended_row_).substr(0, row.size());
+    }
     // Room for the fields, tabs and copied template cells; cells made by callbacks make their own.
     char* at = out.start_row(row_room_ + row.size() + 2);
     bool short_row = false;
-    size_t pos = 0;
+    const char* const row_end = row.data() + row.size();
+    const char* next = row.data();  // where the next cell starts
     const PlannedColumn* const plan = columns_.data();
     const size_t count = columns_.size();
     for (size_t column = 0; column < count; ++column) {
-      std::string_view cell = next_cell(row, pos, short_row, column + 1 < count);
-      if (column > 0) *at++ = '\t';
+      std::string_view cell(row_end, 0);
+      if (!short_row) {
+        // The cell ends at the first tab or "\r" (the "\r" after the row stops the scan); one
+        // comparison per byte finds the bytes up to "\r" (the control characters).
+        const char* end = next;
+        for (;;) {
+          while (static_cast<unsigned char>(*end) > '\r') ++end;
+          if (*end == '\t') {
+            cell = std::string_view(next, static_cast<size_t>(end - next));
+            next = end + 1;
+            break;
+          }
+          if (*end == '\r') {
+            cell = std::string_view(next, static_cast<size_t>(end - next));
+            // The row's end, or a lone "\r": the next cell starts after the row's next tab.
+            const char* tab = end;
+            while (tab != row_end && *tab != '\t') ++tab;
+            if (tab == row_end) {
+              short_row = column + 1 < count;
+            } else {
+              next = tab + 1;
+            }
+            break;
+          }
+          ++end;
+        }
+      }
       at = format_cell(at, out, plan[column], cell, record, record_index);
+      *at++ = '\t';
     }
+    if (count > 0) --at;  // the tab after the last cell
     *at++ = '\r';
     *at++ = '\n';
     out.seek(at);
@@ -503,22 +538,6 @@ class Conversion {
     }
   };
 
-  // The template cell of the next column (pos moves past it). A row that runs out of cells
-  // before the header does (more_columns) is short; its missing cells are empty.
-  static std::string_view next_cell(std::string_view row, size_t& pos, bool& short_row, bool more_columns) {
-    if (short_row) return row.substr(row.size());
-    const size_t end = cell_end(row, pos);
-    const std::string_view cell(row.data() + pos, end - pos);
-    size_t tab = end;
-    while (tab < row.size() && row[tab] != '\t') ++tab;  // past a lone "\r"
-    if (tab == row.size()) {
-      short_row = more_columns;
-    } else {
-      pos = tab + 1;
-    }
-    return cell;
-  }
-
   static void report_short_row(const std::string* key, uint32_t record_index) {
     LOG_ERROR_LOCATION();
     if (key != nullptr) {
@@ -613,6 +632,7 @@ class Conversion {
   std::unordered_map<std::string, size_t> rows_by_key_tab_;
   std::unordered_map<std::string, size_t> rows_by_key_cr_;
   std::string cell_;
+  std::string unended_row_;  // a row without "\r\n" (the template's last), "\r" added
   Recording recording_;
   Recording* recorded_ = nullptr;  // set while replaying
 };
