@@ -196,8 +196,15 @@ char* write_digits(char* at, uint32_t value) {
     *at = static_cast<char>('0' + value);
     return at + 1;
   }
-  size_t count = 2;
-  for (uint32_t rest = value / 100; rest != 0; rest /= 10) ++count;
+  const size_t count = value < 100          ? 2
+                       : value < 1000        ? 3
+                       : value < 10000       ? 4
+                       : value < 100000      ? 5
+                       : value < 1000000     ? 6
+                       : value < 10000000    ? 7
+                       : value < 100000000   ? 8
+                       : value < 1000000000U ? 9
+                                             : 10;
   char* end = at + count;
   char* put = end;
   while (value >= 100) {
