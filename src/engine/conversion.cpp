@@ -40,6 +40,8 @@ struct PlannedColumn {
   // Tried first when set. Columns with a field: the module's override (its cell loses its
   // trailing blanks); columns without: the module's fill (its cell is written as it is).
   CellHandler handler;
+  // The handler's own lookup when it is a LookedUpCell (lookup set), called without the handler.
+  LookedUpCell looked_up;
 };
 
 // Plans the field's formatting by its type.
@@ -308,6 +310,7 @@ class Conversion {
         column.width = static_cast<uint32_t>(std::max(field->width, 0));
         column.word_inside = record_size >= 4 && column.offset <= record_size - 4;
         if (callbacks_ != nullptr) column.handler = callbacks_->override_column.handler(header);
+        if (const auto* looked_up = column.handler.target<LookedUpCell>()) column.looked_up = *looked_up;
       } else if (callbacks_ != nullptr) {
         column.handler = callbacks_->fill_unlisted_column.handler(header);
       }
@@ -575,6 +578,9 @@ class Conversion {
       bool made;
       if (recorded_ != nullptr) {
         made = recorded_->take(made_cell);
+      } else if (column.looked_up.lookup != nullptr) {
+        made = true;
+        made_cell = column.looked_up.lookup(column.looked_up.source, column.looked_up.offset, record).value_or("");
       } else {
         cell_.clear();
         made = column.handler(record, record_index, template_cell, cell_);

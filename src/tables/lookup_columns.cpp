@@ -155,13 +155,10 @@ bool resolve_cell(const Record& record, const LookupColumn& column, std::string&
   return true;
 }
 
-// The handler of a code column whose field read reads.
-template <typename Read>
-CellHandler code_handler(const CodeList* list, uint32_t offset, Read read) {
-  return [list, offset, read](const Record& record, uint32_t, std::string_view, std::string& cell) {
-    set_cell(cell, list->at(read(record, offset)));
-    return true;
-  };
+// The lookup of a code column whose field read reads (source: the code list).
+template <auto read>
+std::optional<std::string_view> code_at(const void* source, uint32_t offset, const Record& record) {
+  return static_cast<const CodeList*>(source)->at((record.*read)(offset));
 }
 
 }  // namespace
@@ -171,14 +168,17 @@ CellHandler LookupColumns::handler(std::string_view header) const {
   if (column == nullptr) return {};
   if (column->kind == LookupKind::code) {
     // The most common kind, with its list found once and the field read by its width.
-    const CodeList* list = &code_list(column->list);
+    LookedUpCell cell;
+    cell.source = &code_list(column->list);
+    cell.offset = column->offset;
     switch (column->type) {
       case FT_INT8:
-      case FT_UINT8: return code_handler(list, column->offset, [](const Record& r, uint32_t at) { return r.u8(at); });
+      case FT_UINT8: cell.lookup = code_at<&Record::u8>; break;
       case FT_INT16:
-      case FT_UINT16: return code_handler(list, column->offset, [](const Record& r, uint32_t at) { return r.u16(at); });
-      default: return code_handler(list, column->offset, [](const Record& r, uint32_t at) { return r.u32(at); });
+      case FT_UINT16: cell.lookup = code_at<&Record::u16>; break;
+      default: cell.lookup = code_at<&Record::u32>; break;
     }
+    return cell;
   }
   return [column](const Record& record, uint32_t, std::string_view, std::string& cell) {
     return resolve_cell(record, *column, cell);
