@@ -16,6 +16,7 @@
 #include "base/files.h"
 #include "base/interrupt.h"
 #include "base/log.h"
+#include "engine/module_kit.h"
 
 namespace fs = std::filesystem;
 
@@ -320,11 +321,16 @@ class Conversion {
         row_room_ += column.width;
       } else if (column.action == Action::number) {
         row_room_ += 11;
+      } else if (column.action == Action::custom) {
+        row_room_ += 1;  // a flag's "1"
       }
       row_room_ += 1;  // the tab
       if (column.handler || column.action == Action::custom) read_columns_.push_back(static_cast<uint32_t>(columns_.size()));
       columns_.push_back(std::move(column));
     }
+    using FormatCustom = void (*)(const Record&, const ColumnDescriptor&, std::string_view, std::string&);
+    const FormatCustom* format = callbacks_ == nullptr ? nullptr : callbacks_->format_custom.target<FormatCustom>();
+    flags_only_ = format != nullptr && *format == &format_flags_only;
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
     blank_row_ += "\r\n";
   }
@@ -612,6 +618,13 @@ class Conversion {
         return write_text(at, text);
       }
       case Action::custom: {
+        if (flags_only_ && recorded_ == nullptr) {
+          // format_flags_only's cell, made here: "1" for a set bit; "0" and no cell are written
+          // as nothing.
+          const ColumnDescriptor& field = *column.descriptor;
+          if (field.bit >= 0 && record.bit(field.offset, static_cast<unsigned>(field.bit))) *at++ = '1';
+          return at;
+        }
         std::string_view made_cell;
         if (recorded_ != nullptr) {
           recorded_->take(made_cell);
@@ -645,6 +658,7 @@ class Conversion {
   std::unordered_map<std::string, size_t> rows_by_key_tab_;
   std::unordered_map<std::string, size_t> rows_by_key_cr_;
   std::string cell_;
+  bool flags_only_ = false;  // format_custom is format_flags_only
   std::string unended_row_;  // a row without "\r\n" (the template's last), "\r" added
   Recording recording_;
   Recording* recorded_ = nullptr;  // set while replaying
