@@ -350,6 +350,12 @@ class Conversion {
     expansion_count_ = count;
   }
 
+  // The room to start the rows of this many records with: the template and a half and two
+  // bytes a cell (a tab, a short number). Few tables outgrow it; growing copies the text.
+  size_t expected_size(size_t rows) const {
+    return template_.size() + template_.size() / 2 + rows * columns_.size() * 2 + 64;
+  }
+
   bool has_expansion_insert(uint32_t r) const {
     return expansion_row_.has_value() && expansion_count_ > 0 && r == expansion_count_;
   }
@@ -509,7 +515,7 @@ class Conversion {
     expansion_row_.reset();
     expansion_count_ = 0;
     find_expansion_row();
-    OutputText text(out, template_.size() + template_.size() / 2 + 64);
+    OutputText text(out, expected_size(recording_.rows.size()));
     for (size_t r = 0; r < recording_.rows.size(); ++r) {
       if (has_expansion_insert(static_cast<uint32_t>(r))) insert_expansion_row(text);
       const uint32_t at = recording_.rows[r];
@@ -786,7 +792,7 @@ int run_conversion(const TableText& input, const Layout& layout, const TableCall
   if (collect) {
     conversion.start_recording(bin, static_cast<uint32_t>(size));
   } else {
-    text.emplace(out, template_text.size() + template_text.size() / 2 + 64);
+    text.emplace(out, conversion.expected_size(std::min<size_t>(count, available)));
   }
   auto convert_row = [&](std::string_view row, const std::string* key, const Record& record, uint32_t index) {
     return collect ? conversion.collect_row(row, key, record, index)
