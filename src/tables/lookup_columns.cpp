@@ -180,6 +180,15 @@ CellHandler LookupColumns::handler(std::string_view header) const {
     }
     return cell;
   }
+  if (column->kind != LookupKind::minus_one_byte) {
+    // Every other kind but the one that leaves some cells to the engine: always a cell.
+    LookedUpCell cell;
+    cell.source = column;
+    cell.lookup = [](const void* source, uint32_t, const Record& record) {
+      return lookup_text(record, *static_cast<const LookupColumn*>(source));
+    };
+    return cell;
+  }
   return [column](const Record& record, uint32_t, std::string_view, std::string& cell) {
     return resolve_cell(record, *column, cell);
   };
