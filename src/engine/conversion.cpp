@@ -592,7 +592,7 @@ class Conversion {
         made = recorded_->take(made_cell);
       } else if (column.looked_up.lookup != nullptr) {
         made = true;
-        made_cell = column.looked_up.lookup(column.looked_up.source, column.looked_up.offset, record).value_or("");
+        made_cell = column.looked_up.lookup(column.looked_up.source, column.looked_up.offset, record);
       } else {
         cell_.clear();
         made = column.handler(record, record_index, template_cell, cell_);

@@ -7,7 +7,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -120,18 +119,17 @@ bool name_in_list(const NameList& list, std::string_view name);
 using CellHandler = std::function<bool(const Record& record, uint32_t record_index, std::string_view template_cell,
                                        std::string& cell)>;
 
-// A handler that always makes its cell: the text lookup(source, offset, record) gives (none: an
-// empty cell). The engine calls the lookup itself and writes the text without copying it into
-// a cell first.
+// A handler that always makes its cell: the text lookup(source, offset, record) gives. The
+// engine calls the lookup itself and writes the text without copying it into a cell first.
 struct LookedUpCell {
-  using Lookup = std::optional<std::string_view> (*)(const void* source, uint32_t offset, const Record& record);
+  using Lookup = std::string_view (*)(const void* source, uint32_t offset, const Record& record);
   Lookup lookup = nullptr;
   const void* source = nullptr;
   uint32_t offset = 0;
   bool operator()(const Record& record, uint32_t, std::string_view, std::string& cell) const {
-    const std::optional<std::string_view> text = lookup(source, offset, record);
+    const std::string_view text = lookup(source, offset, record);
     cell.clear();
-    if (text) cell.append(text->data(), text->size());
+    cell.append(text.data(), text.size());
     return true;
   }
 };

@@ -155,10 +155,11 @@ bool resolve_cell(const Record& record, const LookupColumn& column, std::string&
   return true;
 }
 
-// The lookup of a code column whose field read reads (source: the code list).
+// The lookup of a code column whose field read reads (source: the code list); no entry gives
+// an empty cell.
 template <auto read>
-std::optional<std::string_view> code_at(const void* source, uint32_t offset, const Record& record) {
-  return static_cast<const CodeList*>(source)->at((record.*read)(offset));
+std::string_view code_at(const void* source, uint32_t offset, const Record& record) {
+  return static_cast<const CodeList*>(source)->at((record.*read)(offset)).value_or(std::string_view());
 }
 
 }  // namespace
@@ -185,7 +186,7 @@ CellHandler LookupColumns::handler(std::string_view header) const {
     LookedUpCell cell;
     cell.source = column;
     cell.lookup = [](const void* source, uint32_t, const Record& record) {
-      return lookup_text(record, *static_cast<const LookupColumn*>(source));
+      return lookup_text(record, *static_cast<const LookupColumn*>(source)).value_or(std::string_view());
     };
     return cell;
   }
