@@ -21,6 +21,13 @@ void flush_log() {
   if (g_log != nullptr) std::fflush(g_log);
 }
 
+// Writes the bytes to the console and the log file.
+void write_text(const char* text, size_t size) {
+  if (size > 0) interrupt::g_mid_line = text[size - 1] != '\n';
+  std::fwrite(text, 1, size, stdout);
+  if (g_log != nullptr) std::fwrite(text, 1, size, g_log);
+}
+
 }  // namespace
 
 void log_open(const std::string& path) {
@@ -70,8 +77,11 @@ int log_printf(const char* format, ...) {
     text = large.data();
   }
   va_end(again);
-  if (needed > 0) interrupt::g_mid_line = text[needed - 1] != '\n';
-  std::fwrite(text, 1, static_cast<size_t>(needed), stdout);
-  if (g_log != nullptr) std::fwrite(text, 1, static_cast<size_t>(needed), g_log);
+  write_text(text, static_cast<size_t>(needed));
   return needed;
+}
+
+void log_write(std::string_view text) {
+  interrupt::check();
+  write_text(text.data(), text.size());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #if defined(__GNUC__)
 #define TXT_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
@@ -14,6 +15,8 @@
 // length are written whole. Returns the number of characters formatted; an absent format
 // writes nothing and returns 0.
 int log_printf(const char* format, ...) TXT_PRINTF_FORMAT(1, 2);
+// Writes text as it is, as log_printf("%.*s", ...) would, without formatting it.
+void log_write(std::string_view text);
 
 // Opens (creating or truncating) the log file; a failure leaves the log on the console only.
 void log_open(const std::string& path);

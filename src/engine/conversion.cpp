@@ -16,6 +16,7 @@
 #include "base/files.h"
 #include "base/interrupt.h"
 #include "base/log.h"
+#include "engine/module_kit.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +34,15 @@ struct PlannedColumn {
   uint32_t mask = 0;
   uint32_t offset = 0;
   uint32_t width = 0;
+  // Numbers: the 32-bit word at offset lies inside every record of the table.
+  bool word_inside = false;
   std::string_view header;
   const ColumnDescriptor* descriptor = nullptr;
   // Tried first when set. Columns with a field: the module's override (its cell loses its
   // trailing blanks); columns without: the module's fill (its cell is written as it is).
   CellHandler handler;
+  // The handler's own lookup when it is a LookedUpCell (lookup set), called without the handler.
+  LookedUpCell looked_up;
 };
 
 // Plans the field's formatting by its type.
@@ -113,6 +118,23 @@ size_t after_tabs(std::string_view text, size_t start, size_t n) {
   return std::string_view::npos;
 }
 
+// Copies size bytes (the short texts of cells in a few plain moves, longer ones by memcpy).
+inline void copy_bytes(char* to, const char* from, size_t size) {
+  if (size > 16) {
+    std::memcpy(to, from, size);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
 // The output text. The string is kept larger than the text (its size is the room ahead) and
 // cut to the text by finish(). A row is written through a plain pointer: start_row() reserves
 // the room of the row's unchecked writes and returns where the row starts; seek() records how
@@ -136,8 +158,7 @@ class OutputText {
   }
   void append(std::string_view part) {
     reserve(part.size() + row_room_);
-    if (part.empty()) return;  // an empty view may have no data
-    std::memcpy(text_.data() + used_, part.data(), part.size());
+    copy_bytes(text_.data() + used_, part.data(), part.size());  // an empty view may have no data
     used_ += part.size();
   }
   // Text without its trailing blanks.
@@ -150,7 +171,14 @@ class OutputText {
 
  private:
   void reserve(size_t size) {
-    if (text_.size() - used_ < size) text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
+    if (text_.size() - used_ < size) grow(size);
+  }
+  // Kept out of line: the checked writes stay small enough to be inlined.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  void grow(size_t size) {
+    text_.resize(std::max(text_.size() * 2, used_ + size + 4096));
   }
 
   std::string& text_;
@@ -171,8 +199,15 @@ char* write_digits(char* at, uint32_t value) {
     *at = static_cast<char>('0' + value);
     return at + 1;
   }
-  size_t count = 2;
-  for (uint32_t rest = value / 100; rest != 0; rest /= 10) ++count;
+  const size_t count = value < 100          ? 2
+                       : value < 1000        ? 3
+                       : value < 10000       ? 4
+                       : value < 100000      ? 5
+                       : value < 1000000     ? 6
+                       : value < 10000000    ? 7
+                       : value < 100000000   ? 8
+                       : value < 1000000000U ? 9
+                                             : 10;
   char* end = at + count;
   char* put = end;
   while (value >= 100) {
@@ -198,8 +233,7 @@ char* write_number(char* at, int32_t value) {
 }
 
 char* write_text(char* at, std::string_view text) {
-  if (text.empty()) return at;
-  std::memcpy(at, text.data(), text.size());
+  copy_bytes(at, text.data(), text.size());
   return at + text.size();
 }
 
@@ -222,7 +256,7 @@ void log_progress(int done, int total) {
   std::memcpy(line + used, " / ", 3);
   used += 3;
   put_number(total);
-  log_printf("%.*s", static_cast<int>(used), line);
+  log_write(std::string_view(line, used));
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
@@ -262,8 +296,8 @@ class Conversion {
   Conversion(std::string_view tmpl, const TableCallbacks* callbacks) : template_(tmpl), callbacks_(callbacks) {}
 
   // The column plan: each header column's field (as the header check found it), or the template
-  // cell to copy, and the hook that serves it.
-  void prepare_columns(const std::vector<HeaderCell>& header_cells) {
+  // cell to copy, and the hook that serves it. Every record converted has record_size bytes.
+  void prepare_columns(const std::vector<HeaderCell>& header_cells, size_t record_size) {
     for (const auto& [header, descriptor] : header_cells) {
       PlannedColumn column;
       column.header = header;
@@ -275,7 +309,9 @@ class Conversion {
         }
         column.offset = field->offset;
         column.width = static_cast<uint32_t>(std::max(field->width, 0));
+        column.word_inside = record_size >= 4 && column.offset <= record_size - 4;
         if (callbacks_ != nullptr) column.handler = callbacks_->override_column.handler(header);
+        if (const auto* looked_up = column.handler.target<LookedUpCell>()) column.looked_up = *looked_up;
       } else if (callbacks_ != nullptr) {
         column.handler = callbacks_->fill_unlisted_column.handler(header);
       }
@@ -285,11 +321,16 @@ class Conversion {
         row_room_ += column.width;
       } else if (column.action == Action::number) {
         row_room_ += 11;
+      } else if (column.action == Action::custom) {
+        row_room_ += 1;  // a flag's "1"
       }
       row_room_ += 1;  // the tab
       if (column.handler || column.action == Action::custom) read_columns_.push_back(static_cast<uint32_t>(columns_.size()));
       columns_.push_back(std::move(column));
     }
+    using FormatCustom = void (*)(const Record&, const ColumnDescriptor&, std::string_view, std::string&);
+    const FormatCustom* format = callbacks_ == nullptr ? nullptr : callbacks_->format_custom.target<FormatCustom>();
+    flags_only_ = format != nullptr && *format == &format_flags_only;
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
     blank_row_ += "\r\n";
   }
@@ -307,6 +348,12 @@ class Conversion {
       ++count;
     }
     expansion_count_ = count;
+  }
+
+  // The room to start the rows of this many records with: the template and a half and two
+  // bytes a cell (a tab, a short number). Few tables outgrow it; growing copies the text.
+  size_t expected_size(size_t rows) const {
+    return template_.size() + template_.size() / 2 + rows * columns_.size() * 2 + 64;
   }
 
   bool has_expansion_insert(uint32_t r) const {
@@ -348,18 +395,53 @@ class Conversion {
   // The label of a failed row is its key, or (key null) the record's position.
   int convert_row(OutputText& out, std::string_view row, const std::string* key, const Record& record,
                   uint32_t record_index) {
-    row = row.substr(0, row.find("\r\n"));
+    // The row walk needs a "\r" right after the row: the one of its "\r\n", or that of a copy.
+    if (const size_t crlf = row.find("\r\n"); crlf != std::string_view::npos) {
+      row = row.substr(0, crlf);
+    } else {
+      unended_row_.assign(row);
+      unended_row_ += '\r';
+      row = std::string_view(unended_row_).substr(0, row.size());
+    }
     // Room for the fields, tabs and copied template cells; cells made by callbacks make their own.
     char* at = out.start_row(row_room_ + row.size() + 2);
     bool short_row = false;
-    size_t pos = 0;
+    const char* const row_end = row.data() + row.size();
+    const char* next = row.data();  // where the next cell starts
     const PlannedColumn* const plan = columns_.data();
     const size_t count = columns_.size();
     for (size_t column = 0; column < count; ++column) {
-      std::string_view cell = next_cell(row, pos, short_row, column + 1 < count);
-      if (column > 0) *at++ = '\t';
+      std::string_view cell(row_end, 0);
+      if (!short_row) {
+        // The cell ends at the first tab or "\r" (the "\r" after the row stops the scan); one
+        // comparison per byte finds the bytes up to "\r" (the control characters).
+        const char* end = next;
+        for (;;) {
+          while (static_cast<unsigned char>(*end) > '\r') ++end;
+          if (*end == '\t') {
+            cell = std::string_view(next, static_cast<size_t>(end - next));
+            next = end + 1;
+            break;
+          }
+          if (*end == '\r') {
+            cell = std::string_view(next, static_cast<size_t>(end - next));
+            // The row's end, or a lone "\r": the next cell starts after the row's next tab.
+            const char* tab = end;
+            while (tab != row_end && *tab != '\t') ++tab;
+            if (tab == row_end) {
+              short_row = column + 1 < count;
+            } else {
+              next = tab + 1;
+            }
+            break;
+          }
+          ++end;
+        }
+      }
       at = format_cell(at, out, plan[column], cell, record, record_index);
+      *at++ = '\t';
     }
+    if (count > 0) --at;  // the tab after the last cell
     *at++ = '\r';
     *at++ = '\n';
     out.seek(at);
@@ -433,7 +515,7 @@ class Conversion {
     expansion_row_.reset();
     expansion_count_ = 0;
     find_expansion_row();
-    OutputText text(out, template_.size() + template_.size() / 2 + 64);
+    OutputText text(out, expected_size(recording_.rows.size()));
     for (size_t r = 0; r < recording_.rows.size(); ++r) {
       if (has_expansion_insert(static_cast<uint32_t>(r))) insert_expansion_row(text);
       const uint32_t at = recording_.rows[r];
@@ -478,22 +560,6 @@ class Conversion {
     }
   };
 
-  // The template cell of the next column (pos moves past it). A row that runs out of cells
-  // before the header does (more_columns) is short; its missing cells are empty.
-  static std::string_view next_cell(std::string_view row, size_t& pos, bool& short_row, bool more_columns) {
-    if (short_row) return row.substr(row.size());
-    const size_t end = cell_end(row, pos);
-    const std::string_view cell(row.data() + pos, end - pos);
-    size_t tab = end;
-    while (tab < row.size() && row[tab] != '\t') ++tab;  // past a lone "\r"
-    if (tab == row.size()) {
-      short_row = more_columns;
-    } else {
-      pos = tab + 1;
-    }
-    return cell;
-  }
-
   static void report_short_row(const std::string* key, uint32_t record_index) {
     LOG_ERROR_LOCATION();
     if (key != nullptr) {
@@ -524,6 +590,9 @@ class Conversion {
       bool made;
       if (recorded_ != nullptr) {
         made = recorded_->take(made_cell);
+      } else if (column.looked_up.lookup != nullptr) {
+        made = true;
+        made_cell = column.looked_up.lookup(column.looked_up.source, column.looked_up.offset, record);
       } else {
         cell_.clear();
         made = column.handler(record, record_index, template_cell, cell_);
@@ -542,7 +611,7 @@ class Conversion {
     const size_t offset = column.offset;
     // The common actions first, tested in turn.
     if (column.action == Action::number) {
-      const uint32_t raw = record.u32(offset) & column.mask;
+      const uint32_t raw = (column.word_inside ? record.u32_within(offset) : record.u32(offset)) & column.mask;
       if (raw == 0) return at;
       if (column.is_signed) return write_number(at, static_cast<int32_t>(raw << column.shift) >> column.shift);
       return write_digits(at, raw);
@@ -555,6 +624,13 @@ class Conversion {
         return write_text(at, text);
       }
       case Action::custom: {
+        if (flags_only_ && recorded_ == nullptr) {
+          // format_flags_only's cell, made here: "1" for a set bit; "0" and no cell are written
+          // as nothing.
+          const ColumnDescriptor& field = *column.descriptor;
+          if (field.bit >= 0 && record.bit(field.offset, static_cast<unsigned>(field.bit))) *at++ = '1';
+          return at;
+        }
         std::string_view made_cell;
         if (recorded_ != nullptr) {
           recorded_->take(made_cell);
@@ -588,6 +664,8 @@ class Conversion {
   std::unordered_map<std::string, size_t> rows_by_key_tab_;
   std::unordered_map<std::string, size_t> rows_by_key_cr_;
   std::string cell_;
+  bool flags_only_ = false;  // format_custom is format_flags_only
+  std::string unended_row_;  // a row without "\r\n" (the template's last), "\r" added
   Recording recording_;
   Recording* recorded_ = nullptr;  // set while replaying
 };
@@ -695,7 +773,7 @@ int run_conversion(const TableText& input, const Layout& layout, const TableCall
       template_text.substr(0, header_end == std::string_view::npos ? template_text.size() : header_end + 1);
   std::vector<HeaderCell> header_cells;
   if (check_header_cells(header_copy, layout, callbacks, &header_cells) == 0) return 0;
-  conversion.prepare_columns(header_cells);
+  conversion.prepare_columns(header_cells, static_cast<size_t>(std::max(input.record_size, 0)));
 
   if (bin.size() < 4) {
     LOG_FILE_ERROR("read bin file head fail\r\n", input.bin_path);
@@ -714,7 +792,7 @@ int run_conversion(const TableText& input, const Layout& layout, const TableCall
   if (collect) {
     conversion.start_recording(bin, static_cast<uint32_t>(size));
   } else {
-    text.emplace(out, template_text.size() + template_text.size() / 2 + 64);
+    text.emplace(out, conversion.expected_size(std::min<size_t>(count, available)));
   }
   auto convert_row = [&](std::string_view row, const std::string* key, const Record& record, uint32_t index) {
     return collect ? conversion.collect_row(row, key, record, index)

@@ -90,12 +90,14 @@ class Record {
   }
   int16_t i16(size_t offset) const { return static_cast<int16_t>(u16(offset)); }
   uint32_t u32(size_t offset) const {
-    if (offset < size_ && size_ - offset >= 4) {
-      const uint8_t* at = data_ + offset;
-      return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-             (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-    }
+    if (offset < size_ && size_ - offset >= 4) return u32_within(offset);
     return static_cast<uint32_t>(u16(offset)) | (static_cast<uint32_t>(u16(offset + 2)) << 16);
+  }
+  // u32 of a word the caller knows to lie inside the record (offset + 4 at most size()).
+  uint32_t u32_within(size_t offset) const {
+    const uint8_t* at = data_ + offset;
+    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
   }
   int32_t i32(size_t offset) const { return static_cast<int32_t>(u32(offset)); }
   // A fixed-width text field: at most width bytes, ending at the first zero byte.
@@ -116,6 +118,21 @@ bool name_in_list(const NameList& list, std::string_view name);
 // false to leave this record's cell to the engine.
 using CellHandler = std::function<bool(const Record& record, uint32_t record_index, std::string_view template_cell,
                                        std::string& cell)>;
+
+// A handler that always makes its cell: the text lookup(source, offset, record) gives. The
+// engine calls the lookup itself and writes the text without copying it into a cell first.
+struct LookedUpCell {
+  using Lookup = std::string_view (*)(const void* source, uint32_t offset, const Record& record);
+  Lookup lookup = nullptr;
+  const void* source = nullptr;
+  uint32_t offset = 0;
+  bool operator()(const Record& record, uint32_t, std::string_view, std::string& cell) const {
+    const std::string_view text = lookup(source, offset, record);
+    cell.clear();
+    cell.append(text.data(), text.size());
+    return true;
+  }
+};
 
 // The handler of a column whose cell depends on the record alone: f(record, cell) -> bool.
 template <typename F>

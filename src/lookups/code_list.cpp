@@ -9,6 +9,7 @@
 void CodeList::allocate(uint32_t records) {
   if (allocated_) return;
   entries_.assign(static_cast<size_t>(records) * width_, '\0');
+  lengths_.assign(records, 0);
   allocated_ = true;
 }
 
@@ -19,6 +20,8 @@ std::function<void(uint32_t)> CodeList::allocator() {
 void CodeList::release() {
   entries_.clear();
   entries_.shrink_to_fit();
+  lengths_.clear();
+  lengths_.shrink_to_fit();
   distinct_.clear();
   allocated_ = false;
 }
@@ -29,6 +32,9 @@ void CodeList::write(size_t index, size_t from, size_t width, std::string_view t
   char* start = entries_.data() + index * width_ + from;
   std::memset(start, 0, width);
   if (!text.empty()) std::memcpy(start, text.data(), std::min(width, text.size()));
+  const char* entry = entries_.data() + index * width_;
+  const void* zero = std::memchr(entry, 0, width_);
+  lengths_[index] = static_cast<uint32_t>(zero != nullptr ? static_cast<const char*>(zero) - entry : width_);
 }
 
 std::string_view CodeList::slot(size_t index, size_t from, size_t width) const {

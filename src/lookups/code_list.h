@@ -61,10 +61,7 @@ class CodeList {
   // anything else gives nothing.
   std::optional<std::string_view> at(uint32_t index) const {
     if (!allocated_ || index >= count_ || !holds(index)) return std::nullopt;
-    const char* start = entries_.data() + static_cast<size_t>(index) * width_;
-    size_t size = 0;
-    while (size < width_ && start[size] != 0) ++size;
-    return std::string_view(start, size);
+    return std::string_view(entries_.data() + static_cast<size_t>(index) * width_, lengths_[index]);
   }
   // Bytes [from, from + width) of entry i as text, under the same rule.
   std::optional<std::string_view> part_at(uint32_t index, size_t from, size_t width) const;
@@ -80,6 +77,7 @@ class CodeList {
   bool allocated_ = false;
   uint32_t count_ = 0;
   std::vector<char> entries_;
+  std::vector<uint32_t> lengths_;  // each entry's text length (up to its first zero byte), kept by write()
   std::unordered_set<std::string> distinct_;  // the entry texts append_distinct wrote
 };
 

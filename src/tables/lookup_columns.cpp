@@ -141,12 +141,25 @@ std::optional<std::string_view> lookup_text(const Record& record, const LookupCo
 
 namespace {
 
+// The cell becomes text (cleared and appended: cheaper than an assignment for cells this short).
+void set_cell(std::string& cell, const std::optional<std::string_view>& text) {
+  cell.clear();
+  if (text) cell.append(text->data(), text->size());
+}
+
 bool resolve_cell(const Record& record, const LookupColumn& column, std::string& cell) {
   const std::optional<std::string_view> text = lookup_text(record, column);
   // A byte that is not 0xFF keeps the column's default formatting.
   if (column.kind == LookupKind::minus_one_byte && !text) return false;
-  cell.assign(text.value_or(""));
+  set_cell(cell, text);
   return true;
+}
+
+// The lookup of a code column whose field read reads (source: the code list); no entry gives
+// an empty cell.
+template <auto read>
+std::string_view code_at(const void* source, uint32_t offset, const Record& record) {
+  return static_cast<const CodeList*>(source)->at((record.*read)(offset)).value_or(std::string_view());
 }
 
 }  // namespace
@@ -155,13 +168,27 @@ CellHandler LookupColumns::handler(std::string_view header) const {
   const LookupColumn* column = find(header);
   if (column == nullptr) return {};
   if (column->kind == LookupKind::code) {
-    // The most common kind, with its list found once.
-    const CodeList* list = &code_list(column->list);
-    return [list, offset = column->offset, type = column->type](const Record& record, uint32_t, std::string_view,
-                                                               std::string& cell) {
-      cell.assign(list->at(stored_value(record, offset, type)).value_or(""));
-      return true;
+    // The most common kind, with its list found once and the field read by its width.
+    LookedUpCell cell;
+    cell.source = &code_list(column->list);
+    cell.offset = column->offset;
+    switch (column->type) {
+      case FT_INT8:
+      case FT_UINT8: cell.lookup = code_at<&Record::u8>; break;
+      case FT_INT16:
+      case FT_UINT16: cell.lookup = code_at<&Record::u16>; break;
+      default: cell.lookup = code_at<&Record::u32>; break;
+    }
+    return cell;
+  }
+  if (column->kind != LookupKind::minus_one_byte) {
+    // Every other kind but the one that leaves some cells to the engine: always a cell.
+    LookedUpCell cell;
+    cell.source = column;
+    cell.lookup = [](const void* source, uint32_t, const Record& record) {
+      return lookup_text(record, *static_cast<const LookupColumn*>(source)).value_or(std::string_view());
     };
+    return cell;
   }
   return [column](const Record& record, uint32_t, std::string_view, std::string& cell) {
     return resolve_cell(record, *column, cell);

@@ -328,6 +328,8 @@ TEST(ConvertRow, ShortRowsAndLoneCarriageReturnsKeepEveryColumn) {
       {"row of two cells", "a\tb", "9\tb\tk0\t", true},
       {"lone cr ends a cell", "a\tb\rjunk\tc\td", "9\tb\tk0\td", false},
       {"lone cr in the last cell", "a\tb\tc\td\rjunk", "9\tb\tk0\td", false},
+      {"lone cr ending the row", "a\tb\tc\td\r", "9\tb\tk0\td", false},
+      {"other control bytes inside cells", "a\tb\x01\x0B\x0C!\tc\td\x08", "9\tb\x01\x0B\x0C!\tk0\td\x08", false},
       {"cells beyond the header", "a\tb\tc\td\te", "9\tb\tk0\td", false},
   };
   for (const Case& test : cases) {
