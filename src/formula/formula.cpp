@@ -45,17 +45,26 @@ void name_store_file(const StoreRules& rules) {
 }
 #define STORE_ERROR(rules) (LOG_ERROR_LOCATION(), name_store_file(rules))
 
+// Appends the code bytes as "%02x " each, written in place after one resize.
+void append_hex_bytes(std::string& text, std::string_view code) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const size_t start = text.size();
+  text.resize(start + code.size() * 3);
+  char* at = text.data() + start;
+  for (char c : code) {
+    const auto byte = static_cast<uint8_t>(c);
+    at[0] = kDigits[byte >> 4];
+    at[1] = kDigits[byte & 0xF];
+    at[2] = ' ';
+    at += 3;
+  }
+}
+
 // The code bytes as "%02x " each, with or without the closing line end.
 std::string hex_bytes(std::string_view code) {
   std::string text;
   text.reserve(code.size() * 3 + 2);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (char c : code) {
-    const auto byte = static_cast<uint8_t>(c);
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xF];
-    text += ' ';
-  }
+  append_hex_bytes(text, code);
   return text;
 }
 
@@ -464,7 +473,7 @@ std::string listing_text(const StoreState& state) {
     text += '\t';
     text += formulas[k].text;
     text += "\r\n\t";
-    text += hex_bytes(formulas[k].code);
+    append_hex_bytes(text, formulas[k].code);
     text += "\r\n";
   }
   return text;
