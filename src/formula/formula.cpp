@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <iterator>
 
 #include "base/files.h"
@@ -133,12 +133,9 @@ int Loader::run(const RunDirs& dirs) {
   const std::string name(rules_.name);
   const fs::path bin_path = files::find_input(dirs.bin_dir, name + ".bin");
   const fs::path listing_path = fs::path(dirs.output_dir) / (name + ".txt");
-  std::ifstream in(bin_path, std::ios::binary);
-  bool read = false;
-  if (in) {
-    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    read = !in.bad();
-  }
+  std::optional<std::string> bytes = files::read_file(bin_path);
+  const bool read = bytes.has_value();
+  if (read) file_ = std::move(*bytes);
   // The listing goes to a temporary that replaces an earlier listing only once the load is
   // done and the file is whole; a failed load leaves no listing of its own.
   if (!read || !listing_.open(listing_path)) {
