@@ -368,7 +368,8 @@ class Conversion {
   // The next template row for sequential pairing, or the blank row once the rows run out.
   std::string_view next_sequential_row() {
     for (;;) {
-      const size_t crlf = template_.find("\r\n", cursor_);
+      const size_t crlf = cursor_crlf_ != std::string_view::npos ? cursor_crlf_ : template_.find("\r\n", cursor_);
+      cursor_crlf_ = std::string_view::npos;
       if (crlf == std::string_view::npos || crlf + 2 == template_.size()) return blank_row_;
       cursor_ = crlf + 2;
       std::string_view row = template_.substr(cursor_);
@@ -397,6 +398,8 @@ class Conversion {
                   uint32_t record_index) {
     // The row walk needs a "\r" right after the row: the one of its "\r\n", or that of a copy.
     if (const size_t crlf = row.find("\r\n"); crlf != std::string_view::npos) {
+      // The row at the sequential cursor: its end is where the next row is looked for.
+      if (row.data() == template_.data() + cursor_) cursor_crlf_ = cursor_ + crlf;
       row = row.substr(0, crlf);
     } else {
       unended_row_.assign(row);
@@ -660,6 +663,7 @@ class Conversion {
   std::optional<std::string_view> expansion_row_;
   uint32_t expansion_count_ = 0;
   size_t cursor_ = 0;
+  size_t cursor_crlf_ = std::string_view::npos;  // the "\r\n" ending the row at cursor_, once found
   bool key_index_built_ = false;
   std::unordered_map<std::string, size_t> rows_by_key_tab_;
   std::unordered_map<std::string, size_t> rows_by_key_cr_;

@@ -40,15 +40,6 @@ const ColumnDescriptor* Layout::find(std::string_view normalised_name) const {
   return found == first_by_name_.end() ? nullptr : &descriptors_[found->second];
 }
 
-std::string_view Record::text(size_t offset, size_t width) const {
-  if (offset >= size_) return {};
-  const size_t available = std::min(width, size_ - offset);
-  const auto* start = reinterpret_cast<const char*>(data_ + offset);
-  size_t size = 0;
-  while (size < available && start[size] != 0) ++size;
-  return {start, size};
-}
-
 bool name_in_list(const NameList& list, std::string_view name) {
   for (const std::string_view entry : list) {
     if (entry == kAllNames || entry == name) return true;

@@ -2,6 +2,7 @@
 // column) and the callbacks it hooks into the conversion.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -101,7 +102,14 @@ class Record {
   }
   int32_t i32(size_t offset) const { return static_cast<int32_t>(u32(offset)); }
   // A fixed-width text field: at most width bytes, ending at the first zero byte.
-  std::string_view text(size_t offset, size_t width) const;
+  std::string_view text(size_t offset, size_t width) const {
+    if (offset >= size_) return {};
+    const size_t available = std::min(width, size_ - offset);
+    const auto* start = reinterpret_cast<const char*>(data_ + offset);
+    size_t size = 0;
+    while (size < available && start[size] != 0) ++size;
+    return {start, size};
+  }
   bool bit(size_t offset, unsigned bit) const { return ((u8(offset + bit / 8) >> (bit % 8)) & 1U) != 0; }
 
  private:

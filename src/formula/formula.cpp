@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <iterator>
 
 #include "base/files.h"
@@ -45,17 +45,26 @@ void name_store_file(const StoreRules& rules) {
 }
 #define STORE_ERROR(rules) (LOG_ERROR_LOCATION(), name_store_file(rules))
 
+// Appends the code bytes as "%02x " each, written in place after one resize.
+void append_hex_bytes(std::string& text, std::string_view code) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const size_t start = text.size();
+  text.resize(start + code.size() * 3);
+  char* at = text.data() + start;
+  for (char c : code) {
+    const auto byte = static_cast<uint8_t>(c);
+    at[0] = kDigits[byte >> 4];
+    at[1] = kDigits[byte & 0xF];
+    at[2] = ' ';
+    at += 3;
+  }
+}
+
 // The code bytes as "%02x " each, with or without the closing line end.
 std::string hex_bytes(std::string_view code) {
   std::string text;
   text.reserve(code.size() * 3 + 2);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (char c : code) {
-    const auto byte = static_cast<uint8_t>(c);
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xF];
-    text += ' ';
-  }
+  append_hex_bytes(text, code);
   return text;
 }
 
@@ -124,12 +133,9 @@ int Loader::run(const RunDirs& dirs) {
   const std::string name(rules_.name);
   const fs::path bin_path = files::find_input(dirs.bin_dir, name + ".bin");
   const fs::path listing_path = fs::path(dirs.output_dir) / (name + ".txt");
-  std::ifstream in(bin_path, std::ios::binary);
-  bool read = false;
-  if (in) {
-    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    read = !in.bad();
-  }
+  std::optional<std::string> bytes = files::read_file(bin_path);
+  const bool read = bytes.has_value();
+  if (read) file_ = std::move(*bytes);
   // The listing goes to a temporary that replaces an earlier listing only once the load is
   // done and the file is whole; a failed load leaves no listing of its own.
   if (!read || !listing_.open(listing_path)) {
@@ -464,7 +470,7 @@ std::string listing_text(const StoreState& state) {
     text += '\t';
     text += formulas[k].text;
     text += "\r\n\t";
-    text += hex_bytes(formulas[k].code);
+    append_hex_bytes(text, formulas[k].code);
     text += "\r\n";
   }
   return text;

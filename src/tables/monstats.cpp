@@ -217,10 +217,13 @@ std::string_view resolve(const Lookup& lookup, const Record& record) {
 CellHandler resolve_column(std::string_view header) {
   const auto found = lookups().find(header);
   if (found == lookups().end()) return {};
-  return cell_of([lookup = &found->second](const Record& record, std::string& cell) {
-    cell.assign(resolve(*lookup, record));
-    return true;
-  });
+  // Every resolved column makes its cell: the engine calls the lookup itself.
+  LookedUpCell cell;
+  cell.lookup = [](const void* source, uint32_t, const Record& record) {
+    return resolve(*static_cast<const Lookup*>(source), record);
+  };
+  cell.source = &found->second;
+  return cell;
 }
 
 // ---- Key writer ------------------------------------------------------------------------------
