@@ -11,7 +11,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
+#include <fstream>
+#include <istream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,27 +45,21 @@ StringTable& string_table() { return tables()[0]; }
 StringTable& patch_table() { return tables()[1]; }
 StringTable& expansion_table() { return tables()[2]; }
 
-std::string key_of_line(std::string_view line) {
+std::string key_of_line(const std::string& line) {
   size_t end = line.find('\t');
   if (end == std::string::npos) {
     end = line.size();
     if (end > 0 && line[end - 1] == '\r') --end;
   }
-  end = std::min(end, line.substr(0, end).find('\0'));
-  return std::string(line.substr(0, std::min(end, kKeyLength)));
+  end = std::min(end, std::string_view(line.data(), end).find('\0'));
+  return line.substr(0, std::min(end, kKeyLength));
 }
 
-// Reads the keys of a key file's lines into its table. Lines end at "\n"; text after the last
-// one is a line of its own.
-void read_keys(std::string_view text, StringTable& table) {
+// Reads the keys of a key file's lines into its table.
+void read_keys(std::istream& in, StringTable& table) {
   table.keys.clear();
-  size_t start = 0;
-  while (table.keys.size() < table.capacity && start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    table.keys.push_back(key_of_line(text.substr(start, end - start)));
-    start = end + 1;
-  }
+  std::string line;
+  while (table.keys.size() < table.capacity && std::getline(in, line)) table.keys.push_back(key_of_line(line));
 }
 
 // Reads one key file into its table and copies it to the output directory; false when the
@@ -71,12 +67,12 @@ void read_keys(std::string_view text, StringTable& table) {
 bool load_table(const RunDirs& dirs, StringTable& table) {
   table.keys.clear();
   const std::filesystem::path path = files::find_input(dirs.template_dir, std::string(table.name) + ".txt");
-  const std::optional<std::string> text = files::read_file(path);
-  if (!text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
     log_printf("fail to open %s\r\n", path.string().c_str());
     return false;
   }
-  read_keys(*text, table);
+  read_keys(in, table);
   log_printf("%d %s\r\n", static_cast<int>(table.keys.size()), table.name);
   return copy_text_table(dirs, table.name) == 1;
 }
@@ -118,7 +114,8 @@ int load_string_tables(const RunDirs& dirs) {
 void load_string_keys(std::string_view string, std::string_view patchstring, std::string_view expansionstring) {
   const std::string_view texts[] = {string, patchstring, expansionstring};
   for (size_t k = 0; k < tables().size(); ++k) {
-    read_keys(texts[k], tables()[k]);
+    std::istringstream in{std::string(texts[k])};
+    read_keys(in, tables()[k]);
   }
 }
 
