@@ -143,6 +143,13 @@ TEST(HostileInput, ClearMessagesAndNothingLost) {
        },
        {"-file", "montype"}, 0, "2 string\r\n1 patchstring\r\n1 expansionstring\r\n",
        {"montype", table({{"type", "strsing", "strplur"}, {"mt0", "ke", "pa"}, {"mt1", "ex", "first"}})}},
+      {"a folder where the item formula file should be",
+       [](const RunTree& t) {
+         samples::write_all_samples({t.template_dir, t.bin_dir});
+         fs::remove(t.bin_dir / "itemscode.bin");
+         fs::create_directory(t.bin_dir / "itemscode.bin");
+       },
+       {"-file", "misc"}, 1, "itemscode.bin: failed to read bin\r\n"},
       {"-file with path characters",
        [](const RunTree& t) {
          t.add_template("gamble", gamble_rows(1));
