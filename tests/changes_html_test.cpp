@@ -314,14 +314,7 @@ TEST(ChangesHtml, CellTextIsEscapedAndWhatIsInvisibleIsMarked) {
 TEST(ChangesHtml, RandomBytesGiveAValidPage) {
   fixture::TempDir root;
   uint32_t state = 4242;
-  const auto random_file = [&state](size_t size) {
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-      state = state * 1103515245u + 12345u;
-      c = static_cast<char>(state >> 24);
-    }
-    return bytes;
-  };
+  const auto random_file = [&state](size_t size) { return fixture::random_bytes(state, size); };
   write_folder(root / "before", {{"a.txt", random_file(60000)}, {"b.txt", random_file(5)}});
   write_folder(root / "after", {{"a.txt", random_file(60000)}, {"b.txt", random_file(30000)}});
   ASSERT_EQ(run_changes(root.path(), {"--html", "report.html", "before", "after"}).exit_status, 0);

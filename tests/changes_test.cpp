@@ -131,14 +131,7 @@ TEST(Changes, FoldersCompareCellByCell) {
 TEST(Changes, RandomBytesAreCompared) {
   fixture::TempDir root;
   uint32_t state = 12345;
-  const auto random_file = [&state](size_t size) {
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-      state = state * 1103515245u + 12345u;
-      c = static_cast<char>(state >> 24);
-    }
-    return bytes;
-  };
+  const auto random_file = [&state](size_t size) { return fixture::random_bytes(state, size); };
   write_folder(root / "before", {{"a.txt", random_file(100000)}, {"b.txt", random_file(3)}});
   write_folder(root / "after", {{"a.txt", random_file(100000)}, {"b.txt", random_file(70000)}});
   const fixture::RunResult result = run_changes(root.path(), {"before", "after"});

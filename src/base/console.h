@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,4 +31,19 @@ inline std::vector<std::string> console_arguments(int argc, char** argv) {
 inline void console_line(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fwrite("\r\n", 1, 2, stdout);
+}
+
+// The whole of a companion program's main: its run on the arguments, the console flushed, and
+// an unexpected failure (out of memory, say) said on the console with the given exit status.
+template <typename Run>
+int companion_main(int argc, char** argv, const char* program, int failure_status, Run run) {
+  const std::vector<std::string> args = console_arguments(argc, argv);
+  try {
+    const int status = run(args);
+    std::fflush(stdout);
+    return status;
+  } catch (const std::exception& failure) {
+    console_line(std::string(program) + " stopped: " + failure.what());
+    return failure_status;
+  }
 }

@@ -50,6 +50,15 @@ void write_folder(const fs::path& dir, const FolderFiles& files) {
   for (const auto& [name, bytes] : files) write_file(dir / name, bytes);
 }
 
+std::string random_bytes(uint32_t& state, size_t size) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
 std::string crlf_lines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line + "\r\n";

@@ -34,6 +34,10 @@ std::string read_file(const fs::path& path);
 using FolderFiles = std::vector<std::pair<std::string, std::string>>;
 void write_folder(const fs::path& dir, const FolderFiles& files);
 
+// size bytes of a linear congruential sequence from state (which it advances): any bytes, the
+// same ones for the same state.
+std::string random_bytes(uint32_t& state, size_t size);
+
 // The lines, each followed by "\r\n".
 std::string crlf_lines(const std::vector<std::string>& lines);
 

@@ -241,14 +241,4 @@ int run(const std::vector<std::string>& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args = console_arguments(argc, argv);
-  try {
-    const int status = run(args);
-    std::fflush(stdout);
-    return status;
-  } catch (const std::exception& failure) {
-    say(std::string("txtrebuild-changes stopped: ") + failure.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return companion_main(argc, argv, "txtrebuild-changes", 1, run); }

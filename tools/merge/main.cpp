@@ -292,14 +292,4 @@ int run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args = console_arguments(argc, argv);
-  try {
-    const int status = run(args);
-    std::fflush(stdout);
-    return status;
-  } catch (const std::exception& failure) {
-    say(std::string("txtrebuild-merge stopped: ") + failure.what());
-    return 2;
-  }
-}
+int main(int argc, char** argv) { return companion_main(argc, argv, "txtrebuild-merge", 2, run); }
