@@ -94,6 +94,18 @@ std::string hex(uint32_t value, int digits) {
 }
 
 // A visible mark for what a cell has but a page would not show.
+// A character of a cell as page text or (in_attribute) an attribute value in double quotes: the
+// markup characters as entities.
+void append_escaped(std::string& out, uint32_t code, bool in_attribute) {
+  switch (code) {
+    case '&': out += "&amp;"; break;
+    case '"': out += in_attribute ? "&quot;" : "\""; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    default: append_utf8(out, code);
+  }
+}
+
 void append_mark(std::string& out, std::string_view title, std::string_view shown) {
   out.append("<span class=\"m\" title=\"").append(title).append("\">").append(shown).append("</span>");
 }
@@ -318,14 +330,8 @@ void append_html_text(std::string& out, std::string_view bytes, bool mark_empty,
     } else if (c.code > 0x7F && c.code < 0xA0) {
       append_mark(out, c.windows_1252 ? "byte 0x" + hex(c.code, 2) : "control character U+" + hex(c.code, 4),
                   "\u27E8" + hex(c.code, 2) + "\u27E9");
-    } else if (c.code == '&') {
-      out += "&amp;";
-    } else if (c.code == '<') {
-      out += "&lt;";
-    } else if (c.code == '>') {
-      out += "&gt;";
     } else {
-      append_utf8(out, c.code);
+      append_escaped(out, c.code, false);
     }
   }
   leave_windows_1252();
@@ -340,16 +346,8 @@ void append_html_attribute(std::string& out, std::string_view bytes) {
       append_utf8(out, 0xFFFD);  // a page cannot hold the character 0
     } else if (c.code < 0x20) {
       out.append("&#").append(number(c.code)).append(";");  // kept exactly, not read as a line end
-    } else if (c.code == '&') {
-      out += "&amp;";
-    } else if (c.code == '"') {
-      out += "&quot;";
-    } else if (c.code == '<') {
-      out += "&lt;";
-    } else if (c.code == '>') {
-      out += "&gt;";
     } else {
-      append_utf8(out, c.code);
+      append_escaped(out, c.code, true);
     }
   }
 }
