@@ -298,6 +298,9 @@ class Conversion {
   // The column plan: each header column's field (as the header check found it), or the template
   // cell to copy, and the hook that serves it. Every record converted has record_size bytes.
   void prepare_columns(const std::vector<HeaderCell>& header_cells, size_t record_size) {
+    using FormatCustom = void (*)(const Record&, const ColumnDescriptor&, std::string_view, std::string&);
+    const FormatCustom* format = callbacks_ == nullptr ? nullptr : callbacks_->format_custom.target<FormatCustom>();
+    flags_only_ = format != nullptr && *format == &format_flags_only;
     for (const auto& [header, descriptor] : header_cells) {
       PlannedColumn column;
       column.header = header;
@@ -325,12 +328,12 @@ class Conversion {
         row_room_ += 1;  // a flag's "1"
       }
       row_room_ += 1;  // the tab
-      if (column.handler || column.action == Action::custom) read_columns_.push_back(static_cast<uint32_t>(columns_.size()));
+      // A flag's cell depends on its record alone: the row loop makes it in either walk.
+      if (column.handler || (column.action == Action::custom && !flags_only_)) {
+        read_columns_.push_back(static_cast<uint32_t>(columns_.size()));
+      }
       columns_.push_back(std::move(column));
     }
-    using FormatCustom = void (*)(const Record&, const ColumnDescriptor&, std::string_view, std::string&);
-    const FormatCustom* format = callbacks_ == nullptr ? nullptr : callbacks_->format_custom.target<FormatCustom>();
-    flags_only_ = format != nullptr && *format == &format_flags_only;
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
     blank_row_ += "\r\n";
   }
@@ -469,6 +472,12 @@ class Conversion {
     size_t pos = 0;
     bool short_row = false;
     for (const uint32_t needed : read_columns_) {
+      const PlannedColumn& planned = columns_[needed];
+      if (planned.looked_up.lookup != nullptr) {
+        // A looked-up cell does not read the template's cell.
+        recording_.add(true, planned.looked_up.lookup(planned.looked_up.source, planned.looked_up.offset, record));
+        continue;
+      }
       if (!short_row && needed > column) {
         pos = after_tabs(row, pos, needed - column);
         short_row = pos == std::string_view::npos;
@@ -476,14 +485,13 @@ class Conversion {
       }
       const std::string_view cell =
           short_row ? row.substr(row.size()) : row.substr(pos, cell_end(row, pos) - pos);
-      const PlannedColumn& planned = columns_[needed];
       bool made = false;
       if (planned.handler) {
         cell_.clear();
         made = planned.handler(record, record_index, cell, cell_);
         recording_.add(made, cell_);
       }
-      if (!made && planned.action == PlannedColumn::Action::custom) {
+      if (!made && planned.action == PlannedColumn::Action::custom && !flags_only_) {
         cell_.clear();
         callbacks_->format_custom(record, *planned.descriptor, planned.header, cell_);
         recording_.add(true, cell_);
@@ -627,7 +635,7 @@ class Conversion {
         return write_text(at, text);
       }
       case Action::custom: {
-        if (flags_only_ && recorded_ == nullptr) {
+        if (flags_only_) {
           // format_flags_only's cell, made here: "1" for a set bit; "0" and no cell are written
           // as nothing.
           const ColumnDescriptor& field = *column.descriptor;

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "engine/conversion.h"
+#include "engine/module_kit.h"
 #include "support/fixture.h"
 
 using fixture::Bin;
@@ -19,15 +20,29 @@ struct Converted {
   int calls;  // callback calls
 };
 
-Converted convert(bool two_walks, const std::string& tmpl, const std::string& bin, bool keyed) {
+// The module's own cell formats, or (flags) a flag column and a looked-up column as the modules
+// make them.
+Converted convert(bool two_walks, const std::string& tmpl, const std::string& bin, bool keyed, bool flags) {
   const fixture::TempDir dir;
   const std::string log_path = (dir / "log.txt").string();
-  const Layout layout = {{"n", 0, FT_UINT32, 4}, {"s", 4, FT_INT8, 1}, {"t", 5, FT_STRING, 3}, {"f", 0, FT_CUSTOM, 4},
-                         {"o", 4, FT_UINT8, 1}};
+  Layout layout = {{"n", 0, FT_UINT32, 4}, {"s", 4, FT_INT8, 1}, {"t", 5, FT_STRING, 3}, {"o", 4, FT_UINT8, 1}};
+  if (flags) {
+    layout.add_flag("f", 0, 4, 1);
+  } else {
+    layout.add("f", 0, FT_CUSTOM, 4);
+  }
   int calls = 0;
   TableCallbacks callbacks;
   // Collectors and cells made by callbacks: some made, some left to the engine, with blanks.
-  callbacks.override_column = [&calls](std::string_view header) -> CellHandler {
+  callbacks.override_column = [&calls, flags](std::string_view header) -> CellHandler {
+    if (flags && header == "s") {
+      LookedUpCell cell;
+      cell.lookup = [](const void*, uint32_t offset, const Record& record) {
+        return std::string_view("even  odd").substr(record.u8(offset) % 2 * 6);
+      };
+      cell.offset = 4;
+      return cell;
+    }
     if (header != "o") return {};
     return [&calls](const Record& record, uint32_t index, std::string_view cell, std::string& made) {
       ++calls;
@@ -45,10 +60,15 @@ Converted convert(bool two_walks, const std::string& tmpl, const std::string& bi
       return true;
     };
   };
-  callbacks.format_custom = [&calls](const Record& record, const ColumnDescriptor&, std::string_view, std::string& made) {
-    ++calls;
-    made = std::to_string(record.u32(0) % 2) + " ";
-  };
+  if (flags) {
+    callbacks.format_custom = format_flags_only;
+  } else {
+    callbacks.format_custom = [&calls](const Record& record, const ColumnDescriptor&, std::string_view,
+                                       std::string& made) {
+      ++calls;
+      made = std::to_string(record.u32(0) % 2) + " ";
+    };
+  }
   if (keyed) callbacks.key_of_record = [](const Record& record) { return std::string(record.text(5, 3)); };
   const TableText input{"t", tmpl, bin, "t.txt", "t.bin", 8};
   log_open(log_path);
@@ -97,13 +117,15 @@ TEST(TwoWalks, SameTextResultAndLogAsThePlainConversion) {
   };
   for (const auto& c : cases) {
     for (const bool keyed : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (keyed ? ", keyed" : ""));
-      const Converted plain = convert(false, c.tmpl, c.bin, keyed);
-      const Converted walked = convert(true, c.tmpl, c.bin, keyed);
-      EXPECT_EQ(walked.result, plain.result);
-      EXPECT_EQ(walked.text, plain.text);
-      EXPECT_EQ(walked.log, plain.log);
-      EXPECT_EQ(walked.calls, plain.calls);  // each callback once per cell, none when written
+      for (const bool flags : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + (keyed ? ", keyed" : "") + (flags ? ", flags" : ""));
+        const Converted plain = convert(false, c.tmpl, c.bin, keyed, flags);
+        const Converted walked = convert(true, c.tmpl, c.bin, keyed, flags);
+        EXPECT_EQ(walked.result, plain.result);
+        EXPECT_EQ(walked.text, plain.text);
+        EXPECT_EQ(walked.log, plain.log);
+        EXPECT_EQ(walked.calls, plain.calls);  // each callback once per cell, none when written
+      }
     }
   }
 }
