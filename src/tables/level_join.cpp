@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "base/files.h"
 #include "base/log.h"
@@ -11,6 +12,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr size_t kJoinBufferSize = size_t{1} << 20;
 
 // Reads up to size bytes; what the stream does not hold stays as it was (zero).
 size_t read_up_to(std::istream& in, char* data, size_t size) {
@@ -71,7 +74,11 @@ std::string join_level_files(const std::string& bin_dir) {
   }
   const fs::path scratch = files::scratch_folder();
   const fs::path joined_path = scratch / "temp_levels.bin";  // the bare name when there is no scratch folder
+  // Written in large blocks: the joined file is made again at every phase of the module (the
+  // buffer outlives the stream).
+  std::vector<char> buffer(kJoinBufferSize);
   std::ofstream joined;
+  joined.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   if (!scratch.empty()) joined.open(joined_path, std::ios::binary | std::ios::trunc);
   if (!joined) {
     LOG_FILE_ERROR("failed to write the joined level file\r\n", joined_path.string());
