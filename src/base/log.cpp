@@ -16,6 +16,7 @@
 namespace {
 
 std::FILE* g_log = nullptr;
+constexpr size_t kLogBufferSize = size_t{1} << 16;
 
 void flush_log() {
   if (g_log != nullptr) std::fflush(g_log);
@@ -34,6 +35,9 @@ void log_open(const std::string& path) {
   log_close();
   // Binary mode: the log receives exactly the bytes the console gets, "\r\n" included.
   g_log = std::fopen(path.c_str(), "wb");
+  // Written in large blocks (a large run logs a few hundred kB); flushed before any interrupt
+  // line and when closed.
+  if (g_log != nullptr) std::setvbuf(g_log, nullptr, _IOFBF, kLogBufferSize);
   // An interrupt writes its line at the end of the log, also once the log is closed: through
   // a descriptor of its own (see base/interrupt.h).
   const int before = static_cast<int>(interrupt::g_log_descriptor);
