@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/files.h"
 #include "base/interrupt.h"
 #include "base/log.h"
@@ -116,6 +120,27 @@ size_t after_tabs(std::string_view text, size_t start, size_t n) {
     if (data[at] == '\t' && --n == 0) return at + 1;
   }
   return std::string_view::npos;
+}
+
+// The first byte at or after at that is a control character up to "\r", which the bytes
+// before limit hold. Sixteen bytes at a time where the platform has the instructions for it.
+inline const char* skip_to_control(const char* at, const char* limit) {
+#if defined(__SSE2__)
+  // Most cells are short: their first bytes are looked at one by one.
+  for (int i = 0; i < 4; ++i, ++at) {
+    if (static_cast<unsigned char>(*at) <= '\r') return at;
+  }
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  while (limit - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // A byte up to "\r" (unsigned) is its own minimum with "\r".
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, carriage_return), bytes));
+    if (found != 0) return at + std::countr_zero(static_cast<unsigned>(found));
+    at += 16;
+  }
+#endif
+  while (static_cast<unsigned char>(*at) > '\r') ++at;
+  return at;
 }
 
 // Copies size bytes (the short texts of cells in a few plain moves, longer ones by memcpy).
@@ -423,7 +448,7 @@ class Conversion {
         // comparison per byte finds the bytes up to "\r" (the control characters).
         const char* end = next;
         for (;;) {
-          while (static_cast<unsigned char>(*end) > '\r') ++end;
+          end = skip_to_control(end, row_end + 1);
           if (*end == '\t') {
             cell = std::string_view(next, static_cast<size_t>(end - next));
             next = end + 1;

@@ -4,7 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <vector>
+#include <memory>
 
 #include "base/files.h"
 #include "base/log.h"
@@ -76,9 +76,9 @@ std::string join_level_files(const std::string& bin_dir) {
   const fs::path joined_path = scratch / "temp_levels.bin";  // the bare name when there is no scratch folder
   // Written in large blocks: the joined file is made again at every phase of the module (the
   // buffer outlives the stream).
-  std::vector<char> buffer(kJoinBufferSize);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kJoinBufferSize);
   std::ofstream joined;
-  joined.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  joined.rdbuf()->pubsetbuf(buffer.get(), static_cast<std::streamsize>(kJoinBufferSize));
   if (!scratch.empty()) joined.open(joined_path, std::ios::binary | std::ios::trunc);
   if (!joined) {
     LOG_FILE_ERROR("failed to write the joined level file\r\n", joined_path.string());
