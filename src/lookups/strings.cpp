@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,21 +44,35 @@ StringTable& string_table() { return tables()[0]; }
 StringTable& patch_table() { return tables()[1]; }
 StringTable& expansion_table() { return tables()[2]; }
 
-std::string key_of_line(const std::string& line) {
+std::string key_of_line(std::string_view line) {
   size_t end = line.find('\t');
-  if (end == std::string::npos) {
+  if (end == std::string_view::npos) {
     end = line.size();
     if (end > 0 && line[end - 1] == '\r') --end;
   }
-  end = std::min(end, std::string_view(line.data(), end).find('\0'));
-  return line.substr(0, std::min(end, kKeyLength));
+  end = std::min(end, line.substr(0, end).find('\0'));
+  return std::string(line.substr(0, std::min(end, kKeyLength)));
 }
 
-// Reads the keys of a key file's lines into its table.
-void read_keys(std::istream& in, StringTable& table) {
+// Reads the keys of a key file's lines (each ended by "\n", the last one also by the end of
+// the text) into its table.
+void read_keys(std::string_view text, StringTable& table) {
   table.keys.clear();
-  std::string line;
-  while (table.keys.size() < table.capacity && std::getline(in, line)) table.keys.push_back(key_of_line(line));
+  for (size_t start = 0; start < text.size() && table.keys.size() < table.capacity;) {
+    const size_t newline = std::min(text.find('\n', start), text.size());
+    table.keys.push_back(key_of_line(text.substr(start, newline - start)));
+    start = newline + 1;
+  }
+}
+
+// What the stream holds, up to the first read that fails.
+std::string read_all(std::istream& in) {
+  std::string text;
+  std::vector<char> block(size_t{1} << 16);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    text.append(block.data(), static_cast<size_t>(in.gcount()));
+  }
+  return text;
 }
 
 // Reads one key file into its table and copies it to the output directory; false when the
@@ -72,7 +85,7 @@ bool load_table(const RunDirs& dirs, StringTable& table) {
     log_printf("fail to open %s\r\n", path.string().c_str());
     return false;
   }
-  read_keys(in, table);
+  read_keys(read_all(in), table);
   log_printf("%d %s\r\n", static_cast<int>(table.keys.size()), table.name);
   return copy_text_table(dirs, table.name) == 1;
 }
@@ -113,10 +126,7 @@ int load_string_tables(const RunDirs& dirs) {
 
 void load_string_keys(std::string_view string, std::string_view patchstring, std::string_view expansionstring) {
   const std::string_view texts[] = {string, patchstring, expansionstring};
-  for (size_t k = 0; k < tables().size(); ++k) {
-    std::istringstream in{std::string(texts[k])};
-    read_keys(in, tables()[k]);
-  }
+  for (size_t k = 0; k < tables().size(); ++k) read_keys(texts[k], tables()[k]);
 }
 
 std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std::string_view> excluded) {
