@@ -50,8 +50,11 @@ void TextArena::append_text(int32_t text, int32_t part) {
 std::string TextArena::flatten(int32_t text) const {
   std::string out;
   if (text < 0) return out;
+  // Room for every character of the arena, which is about the whole text: one allocation.
+  out.reserve(characters_.size());
   // The next piece to write of each text being written, innermost last.
-  std::vector<int32_t> pending = {texts_[static_cast<size_t>(text)].first};
+  std::vector<int32_t>& pending = pending_;
+  pending.assign(1, texts_[static_cast<size_t>(text)].first);
   while (!pending.empty()) {
     const int32_t index = pending.back();
     if (index < 0) {

@@ -56,6 +56,7 @@ class TextArena {
   std::string characters_;
   std::vector<Piece> pieces_;
   std::vector<Text> texts_;
+  mutable std::vector<int32_t> pending_;  // flatten's walk, kept with its capacity
 };
 
 // One operand: a constant as read (kind TAG_CALC or TAG_INTx, value read unsigned from its
