@@ -90,6 +90,20 @@ std::string records(uint32_t count, int64_t claimed = -1, size_t cut = 0) {
   return bytes;
 }
 
+// Rows of long cells, each with a control character or a lone "\r" at the row's own distance from
+// the start of its cells.
+std::string long_rows() {
+  std::string text;
+  const std::string filler = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (size_t r = 0; r < 40; ++r) {
+    std::string cell = filler.substr(0, 18 + r % 19);
+    cell.insert(r % cell.size(), 1, "\x01\n\r\x0c"[r % 4]);
+    for (int c = 0; c < 7; ++c) text += (c == 0 ? "" : "\t") + cell;
+    text += "\r\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 TEST(TwoWalks, SameTextResultAndLogAsThePlainConversion) {
@@ -114,6 +128,10 @@ TEST(TwoWalks, SameTextResultAndLogAsThePlainConversion) {
       {"no head", header + rows, "ab"},
       {"a header alone", header, records(4)},
       {"unknown header cells", "n\tq\tk\to\r\n" + rows, records(4)},
+      // Cells longer than the row walk's sixteen-byte steps, a control character or a lone "\r" at
+      // every distance from the cell's start (the callback columns k and o show what the walk
+      // found).
+      {"long cells with control characters", header + long_rows(), records(40)},
   };
   for (const auto& c : cases) {
     for (const bool keyed : {false, true}) {
