@@ -443,7 +443,11 @@ class Conversion {
     const size_t count = columns_.size();
     for (size_t column = 0; column < count; ++column) {
       std::string_view cell(row_end, 0);
-      if (!short_row) {
+      if (!short_row && *next == '\t') {
+        // An empty cell, the most common kind in a template.
+        cell = std::string_view(next, 0);
+        ++next;
+      } else if (!short_row) {
         // The cell ends at the first tab or "\r" (the "\r" after the row stops the scan); one
         // comparison per byte finds the bytes up to "\r" (the control characters).
         const char* end = next;
