@@ -439,32 +439,34 @@ class Conversion {
     bool short_row = false;
     const char* const row_end = row.data() + row.size();
     const char* next = row.data();  // where the next cell starts
-    const PlannedColumn* const plan = columns_.data();
-    const size_t count = columns_.size();
-    for (size_t column = 0; column < count; ++column) {
-      std::string_view cell(row_end, 0);
-      if (!short_row && *next == '\t') {
+    const PlannedColumn* const plan_end = columns_.data() + columns_.size();
+    for (const PlannedColumn* column = columns_.data(); column != plan_end; ++column) {
+      const char* cell = row_end;  // the cell's bytes, none once the row is short
+      size_t cell_size = 0;
+      if (short_row) {
+      } else if (*next == '\t') {
         // An empty cell, the most common kind in a template.
-        cell = std::string_view(next, 0);
-        ++next;
-      } else if (!short_row) {
+        cell = next++;
+      } else {
         // The cell ends at the first tab or "\r" (the "\r" after the row stops the scan); one
         // comparison per byte finds the bytes up to "\r" (the control characters).
         const char* end = next;
         for (;;) {
           end = skip_to_control(end, row_end + 1);
           if (*end == '\t') {
-            cell = std::string_view(next, static_cast<size_t>(end - next));
+            cell = next;
+            cell_size = static_cast<size_t>(end - next);
             next = end + 1;
             break;
           }
           if (*end == '\r') {
-            cell = std::string_view(next, static_cast<size_t>(end - next));
+            cell = next;
+            cell_size = static_cast<size_t>(end - next);
             // The row's end, or a lone "\r": the next cell starts after the row's next tab.
             const char* tab = end;
             while (tab != row_end && *tab != '\t') ++tab;
             if (tab == row_end) {
-              short_row = column + 1 < count;
+              short_row = column + 1 != plan_end;
             } else {
               next = tab + 1;
             }
@@ -473,10 +475,10 @@ class Conversion {
           ++end;
         }
       }
-      at = format_cell(at, out, plan[column], cell, record, record_index);
+      at = format_cell(at, out, *column, std::string_view(cell, cell_size), record, record_index);
       *at++ = '\t';
     }
-    if (count > 0) --at;  // the tab after the last cell
+    if (!columns_.empty()) --at;  // the tab after the last cell
     *at++ = '\r';
     *at++ = '\n';
     out.seek(at);
