@@ -116,9 +116,9 @@ bool replace_file(const fs::path& from, const fs::path& to) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
   // The earlier file is unlinked first: renaming over a file makes ext4 (and others with
-  // delayed allocation) start writing the new one to disk at once, which took a tenth of a
-  // large run. Nothing runs between the two (an interrupt is taken before or after both); a
-  // name that cannot be unlinked (a folder) is left to the rename to refuse.
+  // delayed allocation) start writing the new one to disk inside the rename, about a twentieth
+  // of a large run. Nothing runs between the two (an interrupt is taken before or after both);
+  // a name that cannot be unlinked (a folder) is left to the rename to refuse.
   ::unlink(to.c_str());
   return std::rename(from.c_str(), to.c_str()) == 0;
 #endif
