@@ -441,15 +441,16 @@ class Conversion {
     const char* next = row.data();  // where the next cell starts
     const PlannedColumn* const plan_end = columns_.data() + columns_.size();
     for (const PlannedColumn* column = columns_.data(); column != plan_end; ++column) {
-      const char* cell = row_end;  // the cell's bytes, none once the row is short
+      const char* cell = row_end;  // the cell's bytes; a short row's missing cells are empty
       size_t cell_size = 0;
       if (short_row) {
+        // The row has no cell for this column.
       } else if (*next == '\t') {
         // An empty cell, the most common kind in a template.
         cell = next++;
       } else {
-        // The cell ends at the first tab or "\r" (the "\r" after the row stops the scan); one
-        // comparison per byte finds the bytes up to "\r" (the control characters).
+        // The cell ends at the first tab or "\r" (the "\r" after the row stops the scan); the
+        // scan stops at every control character up to "\r" and tells those two apart.
         const char* end = next;
         for (;;) {
           end = skip_to_control(end, row_end + 1);
