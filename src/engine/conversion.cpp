@@ -29,7 +29,8 @@ namespace {
 // What the row loop does with one header column, resolved once per table from its header:
 // format the field by its type, leave the cell empty, or copy the template's cell.
 struct PlannedColumn {
-  enum class Action : uint8_t { number, copy, text, custom, none };
+  // flag: a custom column of a table whose custom format is format_flags_only, made here.
+  enum class Action : uint8_t { number, copy, text, custom, flag, none };
   Action action = Action::copy;
   // Numbers: the field is the low bytes of the 32-bit word at offset (mask), sign-extended
   // from its top bit when signed (shift: 32 less the field's bits).
@@ -325,15 +326,19 @@ class Conversion {
   void prepare_columns(const std::vector<HeaderCell>& header_cells, size_t record_size) {
     using FormatCustom = void (*)(const Record&, const ColumnDescriptor&, std::string_view, std::string&);
     const FormatCustom* format = callbacks_ == nullptr ? nullptr : callbacks_->format_custom.target<FormatCustom>();
-    flags_only_ = format != nullptr && *format == &format_flags_only;
+    const bool flags_only = format != nullptr && *format == &format_flags_only;
     for (const auto& [header, descriptor] : header_cells) {
       PlannedColumn column;
       column.header = header;
       column.descriptor = descriptor;
       if (const ColumnDescriptor* field = column.descriptor) {
         plan_field(column, field->type);
-        if (column.action == PlannedColumn::Action::custom && (callbacks_ == nullptr || !callbacks_->format_custom)) {
-          column.action = PlannedColumn::Action::none;
+        if (column.action == PlannedColumn::Action::custom) {
+          if (callbacks_ == nullptr || !callbacks_->format_custom) {
+            column.action = PlannedColumn::Action::none;
+          } else if (flags_only) {
+            column.action = PlannedColumn::Action::flag;
+          }
         }
         column.offset = field->offset;
         column.width = static_cast<uint32_t>(std::max(field->width, 0));
@@ -349,12 +354,12 @@ class Conversion {
         row_room_ += column.width;
       } else if (column.action == Action::number) {
         row_room_ += 11;
-      } else if (column.action == Action::custom) {
+      } else if (column.action == Action::custom || column.action == Action::flag) {
         row_room_ += 1;  // a flag's "1"
       }
       row_room_ += 1;  // the tab
       // A flag's cell depends on its record alone: the row loop makes it in either walk.
-      if (column.handler || (column.action == Action::custom && !flags_only_)) {
+      if (column.handler || column.action == Action::custom) {
         read_columns_.push_back(static_cast<uint32_t>(columns_.size()));
       }
       columns_.push_back(std::move(column));
@@ -523,7 +528,7 @@ class Conversion {
         made = planned.handler(record, record_index, cell, cell_);
         recording_.add(made, cell_);
       }
-      if (!made && planned.action == PlannedColumn::Action::custom && !flags_only_) {
+      if (!made && planned.action == PlannedColumn::Action::custom) {
         cell_.clear();
         callbacks_->format_custom(record, *planned.descriptor, planned.header, cell_);
         recording_.add(true, cell_);
@@ -666,14 +671,11 @@ class Conversion {
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
         return write_text(at, text);
       }
+      case Action::flag:
+        // format_flags_only's cell: "1" for a set bit; its "0" and no cell are written as nothing.
+        if (flag_is_set(record, *column.descriptor)) *at++ = '1';
+        return at;
       case Action::custom: {
-        if (flags_only_) {
-          // format_flags_only's cell, made here: "1" for a set bit; "0" and no cell are written
-          // as nothing.
-          const ColumnDescriptor& field = *column.descriptor;
-          if (field.bit >= 0 && record.bit(field.offset, static_cast<unsigned>(field.bit))) *at++ = '1';
-          return at;
-        }
         std::string_view made_cell;
         if (recorded_ != nullptr) {
           recorded_->take(made_cell);
@@ -708,7 +710,6 @@ class Conversion {
   std::unordered_map<std::string, size_t> rows_by_key_tab_;
   std::unordered_map<std::string, size_t> rows_by_key_cr_;
   std::string cell_;
-  bool flags_only_ = false;  // format_custom is format_flags_only
   std::string unended_row_;  // a row without "\r\n" (the template's last), "\r" added
   Recording recording_;
   Recording* recorded_ = nullptr;  // set while replaying

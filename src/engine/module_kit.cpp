@@ -60,7 +60,7 @@ void add_flag_columns(Layout& layout, std::initializer_list<FlagBit> flags, int3
 bool format_flag_bit(const Record& record, const ColumnDescriptor& column, std::string& cell) {
   if (column.bit < 0) return false;
   cell.clear();
-  cell.push_back(record.bit(column.offset, static_cast<unsigned>(column.bit)) ? '1' : '0');
+  cell.push_back(flag_is_set(record, column) ? '1' : '0');
   return true;
 }
 

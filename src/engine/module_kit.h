@@ -41,6 +41,11 @@ struct FlagBit {
 // Adds one FT_CUSTOM flag column per entry, each over a field of the given width.
 void add_flag_columns(Layout& layout, std::initializer_list<FlagBit> flags, int32_t width);
 
+// Whether a flag column's bit is set in the record (false for a column that is not a flag column).
+inline bool flag_is_set(const Record& record, const ColumnDescriptor& column) {
+  return column.bit >= 0 && record.bit(column.offset, static_cast<unsigned>(column.bit));
+}
+
 // Writes "%d" of a flag column's bit ("1" or "0"; the engine shows "0" as an empty cell).
 // Returns false, writing nothing, for a column that is not a flag column.
 bool format_flag_bit(const Record& record, const ColumnDescriptor& column, std::string& cell);
