@@ -19,20 +19,15 @@
 #include <unistd.h>
 #endif
 
-inline bool console_is_terminal() {
-#if defined(_WIN32)
-  return _isatty(_fileno(stdout)) != 0;
-#else
-  return isatty(fileno(stdout)) != 0;
-#endif
-}
-
 inline std::vector<std::string> console_arguments(int argc, char** argv) {
 #if defined(_WIN32)
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  // A console sent to a file or a pipe is written in large blocks; a terminal keeps its own.
-  if (!console_is_terminal()) std::setvbuf(stdout, nullptr, _IOFBF, size_t{1} << 16);
+#if !defined(_WIN32)
+  // A console sent to a file or a pipe is written in large blocks; a terminal keeps its own. (The
+  // Windows C runtime's console stays as it is.)
+  if (isatty(fileno(stdout)) == 0) std::setvbuf(stdout, nullptr, _IOFBF, size_t{1} << 16);
+#endif
   interrupt::install();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
