@@ -19,6 +19,7 @@
 
 #include "base/files.h"
 #include "base/interrupt.h"
+#include "base/lookup_trace.h"
 #include "base/log.h"
 #include "engine/module_kit.h"
 
@@ -323,7 +324,7 @@ class Conversion {
 
   // The column plan: each header column's field (as the header check found it), or the template
   // cell to copy, and the hook that serves it. Every record converted has record_size bytes.
-  void prepare_columns(const std::vector<HeaderCell>& header_cells, size_t record_size) {
+  void prepare_columns(const std::vector<HeaderCell>& header_cells, size_t record_size, std::string_view table) {
     using FormatCustom = void (*)(const Record&, const ColumnDescriptor&, std::string_view, std::string&);
     const FormatCustom* format = callbacks_ == nullptr ? nullptr : callbacks_->format_custom.target<FormatCustom>();
     const bool flags_only = format != nullptr && *format == &format_flags_only;
@@ -348,6 +349,9 @@ class Conversion {
       } else if (callbacks_ != nullptr) {
         column.handler = callbacks_->fill_unlisted_column.handler(header);
       }
+      if (lookup_trace::Listener* trace = lookup_trace::listener(); trace != nullptr && column.handler) {
+        traced(column, *trace, table);
+      }
       // The room its cell can take without a check: a number 11 bytes, a text field its width.
       using Action = PlannedColumn::Action;
       if (column.action == Action::text) {
@@ -366,6 +370,18 @@ class Conversion {
     }
     blank_row_.assign(columns_.empty() ? 0 : columns_.size() - 1, '\t');
     blank_row_ += "\r\n";
+  }
+
+  // A listener sees which column each lookup of the column's handler is made for.
+  static void traced(PlannedColumn& column, lookup_trace::Listener& trace, std::string_view table) {
+    column.looked_up = {};
+    column.handler = [&trace, table, header = column.header, inner = std::move(column.handler)](
+                         const Record& record, uint32_t index, std::string_view template_cell, std::string& cell) {
+      trace.column(table, header);
+      const bool made = inner(record, index, template_cell, cell);
+      trace.column({}, {});
+      return made;
+    };
   }
 
   // The Expansion row and the number of template rows before it.
@@ -818,7 +834,7 @@ int run_conversion(const TableText& input, const Layout& layout, const TableCall
       template_text.substr(0, header_end == std::string_view::npos ? template_text.size() : header_end + 1);
   std::vector<HeaderCell> header_cells;
   if (check_header_cells(header_copy, layout, callbacks, &header_cells) == 0) return 0;
-  conversion.prepare_columns(header_cells, static_cast<size_t>(std::max(input.record_size, 0)));
+  conversion.prepare_columns(header_cells, static_cast<size_t>(std::max(input.record_size, 0)), input.table_name);
 
   if (bin.size() < 4) {
     LOG_FILE_ERROR("read bin file head fail\r\n", input.bin_path);

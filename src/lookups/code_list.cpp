@@ -85,6 +85,7 @@ void CodeList::write_part(uint32_t index, size_t from, size_t width, std::string
 
 
 std::optional<std::string_view> CodeList::part_at(uint32_t index, size_t from, size_t width) const {
+  lookup_trace::note(lookup_trace::Source::code_list, static_cast<int>(list_));
   if (!allocated_ || index >= count_ || index >= capacity()) return std::nullopt;
   return slot(index, from, width);
 }
@@ -127,7 +128,7 @@ std::vector<CodeList>& all_lists() {
     made.reserve(kProviderCount);
     for (size_t i = 0; i < kProviderCount; ++i) {
       // The table is in enum order, so a list's position is its enum value.
-      made.emplace_back(kProviders[i].name, kProviders[i].width);
+      made.emplace_back(kProviders[i].name, kProviders[i].width, kProviders[i].list);
     }
     return made;
   }();

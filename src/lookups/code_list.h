@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/lookup_trace.h"
 #include "engine/table.h"
 
 // Every provider of the program.
@@ -23,7 +24,8 @@ enum class List {
 
 class CodeList {
  public:
-  CodeList(std::string_view provider, size_t width) : provider_(provider), width_(width) {}
+  CodeList(std::string_view provider, size_t width, List list = List::armor)
+      : provider_(provider), width_(width), list_(list) {}
 
   std::string_view provider() const { return provider_; }
   size_t width() const { return width_; }
@@ -60,6 +62,7 @@ class CodeList {
   // The lookup rule: an index below count gives the entry's text (at most width characters),
   // anything else gives nothing.
   std::optional<std::string_view> at(uint32_t index) const {
+    lookup_trace::note(lookup_trace::Source::code_list, static_cast<int>(list_));
     if (!allocated_ || index >= count_ || !holds(index)) return std::nullopt;
     return std::string_view(entries_.data() + static_cast<size_t>(index) * width_, lengths_[index]);
   }
@@ -74,6 +77,7 @@ class CodeList {
 
   std::string provider_;
   size_t width_;
+  List list_;
   bool allocated_ = false;
   uint32_t count_ = 0;
   std::vector<char> entries_;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/lookup_trace.h"
+
 #include "base/files.h"
 #include "base/log.h"
 #include "engine/module_kit.h"
@@ -130,6 +132,7 @@ void load_string_keys(std::string_view string, std::string_view patchstring, std
 }
 
 std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std::string_view> excluded) {
+  lookup_trace::note(lookup_trace::Source::string_key, 0);
   const std::string* key = chosen_key(index);
   if (key == nullptr) return std::nullopt;
   if (*key == "DescBlank") {
@@ -141,6 +144,7 @@ std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std:
 }
 
 std::optional<std::string_view> string_key_at_filtered(uint32_t index) {
+  lookup_trace::note(lookup_trace::Source::string_key, 0);
   const std::string* key = chosen_key(index);
   if (key == nullptr || *key == "dummy" || *key == "x") return std::nullopt;
   return *key;

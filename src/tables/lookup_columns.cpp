@@ -34,13 +34,14 @@ LookupColumns::LookupColumns(std::initializer_list<LookupColumn> columns) {
 
 void LookupColumns::add(std::string_view header, LookupColumn column) {
   const ColumnDescriptor* field = layout_ == nullptr ? nullptr : layout_->find(normalize_column_name(header));
-  if (field == nullptr) {
+  column.header = header;
+  if (field != nullptr) {
+    column.offset = field->offset;
+    column.type = field->type;
+  } else if (!written_by_module(column.kind)) {
     missing_.emplace_back(header);
     return;
   }
-  column.header = header;
-  column.offset = field->offset;
-  column.type = field->type;
   columns_.insert_or_assign(std::string(header), std::move(column));
 }
 
@@ -89,6 +90,39 @@ LookupColumns& LookupColumns::minus_one_byte(std::string_view header) {
   return *this;
 }
 
+LookupColumns& LookupColumns::treasure_classes(const Names& headers) {
+  for (const std::string& header : headers) {
+    LookupColumn column = list_column(header, 0, FT_UINT32, List::treasureclassex);
+    column.kind = LookupKind::treasure_class;
+    add(header, std::move(column));
+  }
+  return *this;
+}
+
+LookupColumns& LookupColumns::item_codes(const Names& headers) {
+  for (const std::string& header : headers) {
+    LookupColumn column = list_column(header, 0, FT_UINT32, List::weapons);
+    column.kind = LookupKind::item_code;
+    add(header, std::move(column));
+  }
+  return *this;
+}
+
+LookupColumns& LookupColumns::by_module(LookupKind kind, const Names& headers, List list) {
+  for (const std::string& header : headers) {
+    LookupColumn column = list_column(header, 0, FT_UINT32, list);
+    column.kind = kind;
+    add(header, std::move(column));
+  }
+  return *this;
+}
+
+LookupColumns& LookupColumns::by_module(LookupKind kind, std::initializer_list<std::string_view> headers, List list) {
+  Names names;
+  for (const std::string_view header : headers) names.emplace_back(header);
+  return by_module(kind, names, list);
+}
+
 size_t LookupColumns::formula_count() const {
   size_t count = 0;
   for (const auto& [header, column] : columns_) count += column.kind == LookupKind::formula ? 1 : 0;
@@ -117,6 +151,28 @@ constexpr uint32_t kNoString = 0xFFFF;
 
 }  // namespace
 
+std::vector<List> lists_read(const LookupColumn& column) {
+  switch (column.kind) {
+    case LookupKind::code:
+    case LookupKind::code_part:
+    case LookupKind::group_parameter:
+    case LookupKind::skill_parameter: return {column.list};
+    case LookupKind::treasure_class: return {List::treasureclassex};
+    case LookupKind::item_code: return {List::weapons, List::armor, List::misc};
+    case LookupKind::cube_input:
+    case LookupKind::cube_output:
+      return {List::weapons, List::armor, List::misc, List::itemtypes, List::uniqueitems, List::setitems};
+    case LookupKind::skill_mode: return {List::monseq, List::monmode};
+    case LookupKind::monster_place: return {List::monplace, List::monstats, List::superuniques};
+    default: return {};
+  }
+}
+
+bool reads_string_keys(LookupKind kind) {
+  return kind == LookupKind::string_key || kind == LookupKind::string_key_filtered ||
+         kind == LookupKind::string_key_any || kind == LookupKind::item_name;
+}
+
 std::optional<std::string_view> lookup_text(const Record& record, const LookupColumn& column) {
   const uint32_t value = stored_value(record, column.offset, column.type);
   switch (column.kind) {
@@ -135,6 +191,10 @@ std::optional<std::string_view> lookup_text(const Record& record, const LookupCo
     case LookupKind::minus_one_byte:
       if (value == 0xFF) return "-1";
       return std::nullopt;
+    case LookupKind::treasure_class: return treasure_class_name(value);
+    case LookupKind::item_code: return item_code_at(value);
+    case LookupKind::string_key_any: return string_key_at(value);
+    default: break;
   }
   return std::nullopt;
 }
@@ -166,7 +226,7 @@ std::string_view code_at(const void* source, uint32_t offset, const Record& reco
 
 CellHandler LookupColumns::handler(std::string_view header) const {
   const LookupColumn* column = find(header);
-  if (column == nullptr) return {};
+  if (column == nullptr || written_by_module(column->kind)) return {};
   if (column->kind == LookupKind::code) {
     // The most common kind, with its list found once and the field read by its width.
     LookedUpCell cell;

@@ -25,7 +25,21 @@ enum class LookupKind {
   string_key_filtered,  // the string key at that index, never "dummy" or "x"
   keyword,              // words[value]
   minus_one_byte,       // the byte 0xFF shown as "-1"; other values keep the default formatting
+  treasure_class,       // the treasure-class rule: the number less the tc offset into the treasureclassex list
+  item_code,            // the item index over the weapons, armor and misc lists
+  string_key_any,       // the string key at that index, "dummy" included
+  // Columns whose cells the module's own callbacks write; the declaration says what they refer to.
+  cube_input,       // a cube recipe input in the recipe notation
+  cube_output,      // a cube recipe output in the recipe notation
+  group_parameter,  // a property group's parameter: its number, shown when the group's property resolves
+  skill_parameter,  // a property group's parameter: the skill it names, else its number
+  skill_mode,       // a monseq key, or a monster mode's code
+  monster_place,    // a monplace, monstats or superuniques key, by the record's kind
+  item_name,        // a string key, else the item's code
 };
+
+// Whether the module's own callbacks write the column's cells (LookupColumns::handler leaves them).
+inline bool written_by_module(LookupKind kind) { return kind >= LookupKind::cube_input; }
 
 // One index column: its header, the unsigned field that holds the number and where it points.
 struct LookupColumn {
@@ -61,8 +75,16 @@ class LookupColumns {
   LookupColumns& filtered_string_keys(const Names& headers);
   LookupColumns& keyword(std::string_view header, std::vector<std::string_view> words);
   LookupColumns& minus_one_byte(std::string_view header);
+  LookupColumns& treasure_classes(const Names& headers);
+  LookupColumns& item_codes(const Names& headers);
+  // Columns whose cells the module's callbacks write, with what they refer to (list: the
+  // provider of a code kind); a column without a field is declared too.
+  LookupColumns& by_module(LookupKind kind, const Names& headers, List list = List::armor);
+  LookupColumns& by_module(LookupKind kind, std::initializer_list<std::string_view> headers, List list = List::armor);
 
   const LookupColumn* find(std::string_view header) const;
+  // Every column, in no particular order.
+  const TextMap<LookupColumn>& columns() const { return columns_; }
   // The override of one column: for a listed header a handler that writes the resolved text;
   // for any other header, none.
   CellHandler handler(std::string_view header) const;
@@ -85,6 +107,11 @@ OverrideHook resolved_by(const LookupColumns& columns);
 // override_column answered by a table's index columns first, then by the module's own hook:
 // on a column of both, the hook makes the cells the index column leaves.
 OverrideHook resolved_by(const LookupColumns& columns, OverrideHook then);
+
+// The code lists a column's cells are resolved through (none for string keys, formulas, keywords).
+std::vector<List> lists_read(const LookupColumn& column);
+// Whether a column's cells are resolved through the string tables.
+bool reads_string_keys(LookupKind kind);
 
 // The text an index column's number stands for, or nothing.
 std::optional<std::string_view> lookup_text(const Record& record, const LookupColumn& column);

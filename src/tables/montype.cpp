@@ -5,6 +5,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -25,27 +26,42 @@ const LookupColumns kLookups = {
     string_key_column("strplur", 10, FT_UINT16),
 };
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "montype",
+      .table = "montype",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"type", "*eol"},
+      .provides = {{List::montype, "type", ListCodes::generated}},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
+  const std::string_view key_column = table.provides[0].column;
   // Phase 1 collects the list: its callbacks start the list again.
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::montype) : TableCallbacks{};
-  callbacks.accepted_columns = {"type", "*eol"};
   switch (phase) {
     case 1:
-      callbacks.fill_unlisted_column = position_keys("type", "mt", "*eol", &code_list(List::montype));
-      return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
+      callbacks.fill_unlisted_column = position_keys(key_column, "mt", "*eol", &code_list(List::montype));
+      return convert_declared(dirs, table, std::move(callbacks));
     case 2:
       run_dependency("string");
       run_dependency("montype");
       return 1;
     case 5:
       if (copy_text_table(dirs, "monname") == 0) return 0;
-      callbacks.override_column = resolved_by(kLookups);
-      callbacks.fill_unlisted_column = position_keys("type", "mt", "*eol");
-      return convert_table(dirs, "montype", kRecordSize, layout(), &callbacks);
+      callbacks.override_column = resolved_by(*table.lookups);
+      callbacks.fill_unlisted_column = position_keys(key_column, "mt", "*eol");
+      return convert_declared(dirs, table, std::move(callbacks));
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(montype, declaration);
 REGISTER_MODULE(montype, handle);
