@@ -9,12 +9,12 @@
 // a `td` with the class `changed`, `added` or `removed` and the attributes `data-row` (the row's
 // name) and `data-column` (the column's header text).
 //
-// The page grows with the number of changes, not with the size of the tables: a grid has at
-// most kReportCellsPerChange cells per change (or kReportBlockCells in all), a section shows at
-// most the first kReportChangesShown changes of its table, a cell's text is cut after about
-// kReportCellBytes bytes of markup, a section stops once it passes kReportSectionBytes, and the
-// page's sections once the page passes kReportPageBytes or kReportPageCells grid cells; each
-// section that leaves changes out says how many more are in the changes file.
+// The page grows with the number of changes, not with the size of the tables: grids as the
+// shared renderer makes them (html_page.h), a section shows at most the first
+// kReportChangesShown changes of its table, a cell's text is cut after about report::kCellBytes
+// bytes of markup, a section stops once it passes kReportSectionBytes, and the page's sections
+// once the page passes kReportPageBytes or kReportPageCells grid cells; each section that leaves
+// changes out says how many more are in the changes file.
 #pragma once
 
 #include <cstddef>
@@ -27,22 +27,9 @@
 namespace changes {
 
 inline constexpr size_t kReportChangesShown = 2000;
-inline constexpr size_t kReportCellBytes = 600;
 inline constexpr size_t kReportSectionBytes = size_t{3} << 20;
 inline constexpr size_t kReportPageBytes = size_t{15} << 20;
 inline constexpr size_t kReportPageCells = 150000;
-// A grid of rows grows while its cells are at most this many per change, or this many in all.
-inline constexpr size_t kReportCellsPerChange = 6;
-inline constexpr size_t kReportBlockCells = 48;
-
-// Cell bytes as HTML text: valid UTF-8 as it is, every other byte as its Windows-1252
-// character (marked as such), control characters and spaces or no-break spaces at either end
-// as visible marks, an empty text as the empty mark (when `mark_empty`). After about
-// `limit` bytes of markup the rest is cut and counted.
-void append_html_text(std::string& out, std::string_view bytes, bool mark_empty = false,
-                      size_t limit = kReportCellBytes);
-// Cell bytes as an attribute value (without the quotes): the characters as above, exactly, escaped.
-void append_html_attribute(std::string& out, std::string_view bytes);
 
 class HtmlReport {
  public:
