@@ -1,0 +1,855 @@
+#include "check.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/files.h"
+#include "base/interrupt.h"
+#include "formula/formula.h"
+#include "formula/formula_store.h"
+#include "lookups/declaration.h"
+#include "lookups/key_table.h"
+#include "tables/lookup_columns.h"
+#include "formula_check.h"
+
+namespace check {
+
+namespace {
+
+constexpr std::string_view kKindWords[kKinds] = {
+    "unknown code", "unknown string key", "number",         "too long",  "formula",
+    "duplicate code", "missing column",   "unknown column", "row shape",
+};
+
+constexpr size_t kListCount = static_cast<size_t>(List::superuniques) + 1;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = files::ascii_lower(c);
+  return out;
+}
+
+// ---- Reading a table -------------------------------------------------------------------------
+
+// A text table as the rebuild reads a template: a byte-order mark skipped, lines ended by "\n"
+// (a "\r" before it dropped) or by the end of the text, cells split at tabs.
+struct TextTable {
+  std::string name;  // the file name as found
+  std::string bytes;
+  std::vector<std::string_view> header;
+
+  // Calls visit(line_number, cells) for each data line (from line 2), cells reused between calls.
+  template <typename Visit>
+  void rows(Visit visit) const {
+    std::string_view text = body();
+    std::vector<std::string_view> cells;
+    size_t line = 1;
+    size_t start = header_end_;
+    while (start < text.size()) {
+      const size_t newline = std::min(text.find('\n', start), text.size());
+      std::string_view row = text.substr(start, newline - start);
+      if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+      ++line;
+      split(row, cells);
+      visit(line, std::span<const std::string_view>(cells));
+      start = newline + 1;
+    }
+  }
+
+  static void split(std::string_view row, std::vector<std::string_view>& cells) {
+    cells.clear();
+    size_t start = 0;
+    for (;;) {
+      const size_t tab = row.find('\t', start);
+      if (tab == std::string_view::npos) {
+        cells.push_back(row.substr(start));
+        return;
+      }
+      cells.push_back(row.substr(start, tab - start));
+      start = tab + 1;
+    }
+  }
+
+  void parse_header() {
+    const std::string_view text = body();
+    const size_t newline = std::min(text.find('\n'), text.size());
+    std::string_view row = text.substr(0, newline);
+    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    split(row, header);
+    header_end_ = newline + 1;
+  }
+
+  std::string_view body() const {
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text;
+  }
+
+  size_t header_end_ = 0;
+};
+
+std::optional<TextTable> read_table(const FileSource& source, std::string_view name) {
+  std::optional<FolderFile> file = source(std::string(name) + ".txt");
+  if (!file) return std::nullopt;
+  TextTable table;
+  table.name = std::move(file->name);
+  table.bytes = std::move(file->bytes);
+  table.parse_header();
+  return table;
+}
+
+// A cell as a spreadsheet may have saved it: one pair of double quotes around it taken off.
+std::string_view unquoted(std::string_view cell) {
+  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') return cell.substr(1, cell.size() - 2);
+  return cell;
+}
+
+bool blank_row(std::span<const std::string_view> cells) {
+  return std::all_of(cells.begin(), cells.end(), [](std::string_view cell) { return cell.empty(); });
+}
+
+// The Expansion row marks where the expansion's rows begin; it is no record.
+bool skipped_row(std::span<const std::string_view> cells) { return blank_row(cells) || cells[0] == "Expansion"; }
+
+// A layout's normalised name as header text.
+std::string plain_header(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kMarks[] = {
+      {"mysp", " "}, {"mybr1", "("}, {"mybr2", ")"}, {"mysub", "-"}, {"mypoint", "."}, {"myslash", "/"}};
+  std::string text;
+  for (size_t i = 0; i < name.size();) {
+    bool replaced = false;
+    for (const auto& [mark, plain] : kMarks) {
+      if (name.substr(i, mark.size()) == mark) {
+        text += plain;
+        i += mark.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) text += name[i++];
+  }
+  return text;
+}
+
+// ---- Code lists ------------------------------------------------------------------------------
+
+struct Origin {
+  const std::string* table;
+  size_t line;
+};
+
+// The codes of one list as the folder's providing table holds them.
+struct CodeSet {
+  bool known = false;        // the providing table was read
+  std::string table;         // as found, or the declared name + ".txt" when missing
+  std::string column;
+  std::unordered_map<std::string, Origin> entries;
+};
+
+// The text room of a list's entries: a 5-byte entry holds at most 4 characters; the code part of
+// a mode entry 20.
+size_t entry_room(List list) {
+  if (list == List::monmode || list == List::plrmode) return kModeCodeWidth;
+  const size_t width = code_list(list).width();
+  return width == 5 ? 4 : width;
+}
+
+std::string_view as_entry(std::string_view cell, const ProvidedList& provided) {
+  std::string_view text = unquoted(cell);
+  if (provided.trimmed) {
+    const size_t end = text.find_last_not_of(' ');
+    text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  }
+  return text.substr(0, entry_room(provided.list));
+}
+
+size_t header_position(const std::vector<std::string_view>& header, std::string_view column) {
+  for (size_t c = 0; c < header.size(); ++c) {
+    if (header[c] == column) return c;
+  }
+  return header.size();
+}
+
+// Whether two texts are one edit apart (a letter changed, added or removed).
+bool one_edit_apart(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (a.size() == b.size()) return a.substr(i + 1) == b.substr(i + 1);
+  return a.substr(i) == b.substr(i + 1);
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (files::ascii_lower(a[i]) != files::ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The nearest name of these (the same letters in another case first, then one edit away, the
+// first in byte order), or "".
+template <typename Names>
+std::string nearest_of(std::string_view text, const Names& names) {
+  std::string case_match;
+  std::string edit_match;
+  for (const auto& entry : names) {
+    const std::string_view name = entry;
+    if (name.empty() || name == text) continue;
+    if (equal_ignoring_case(name, text)) {
+      if (case_match.empty() || name < case_match) case_match = name;
+    } else if (one_edit_apart(name, text)) {
+      if (edit_match.empty() || name < edit_match) edit_match = name;
+    }
+  }
+  return case_match.empty() ? edit_match : case_match;
+}
+
+// ---- Column plans ----------------------------------------------------------------------------
+
+enum class Rule {
+  none,            // copied text, comments: not checked
+  number,          // a plain number field
+  flag,            // a flag bit: a whole number
+  text,            // a fixed-width text field
+  code,            // an entry of one of `lists`, or empty
+  string_key,      // a key of the string key files, or empty
+  formula,         // a formula of `store`
+  keyword,         // one of the column's words, or empty
+  treasure_class,  // a treasure class name
+  cube_input,      // recipe notation
+  cube_output,
+  skill_parameter,  // a number, or a skills code
+  item_name,        // a string key, or an item code
+};
+
+struct ColumnPlan {
+  Rule rule = Rule::none;
+  FieldType type = FT_INT32;
+  int32_t width = 0;
+  std::vector<List> lists;
+  FormulaStore store = FormulaStore::itemscode;
+  const LookupColumn* lookup = nullptr;
+};
+
+Rule rule_of(LookupKind kind) {
+  switch (kind) {
+    case LookupKind::code:
+    case LookupKind::code_part:
+    case LookupKind::item_code:
+    case LookupKind::skill_mode:
+    case LookupKind::monster_place: return Rule::code;
+    case LookupKind::formula: return Rule::formula;
+    case LookupKind::string_key:
+    case LookupKind::string_key_filtered:
+    case LookupKind::string_key_any: return Rule::string_key;
+    case LookupKind::keyword: return Rule::keyword;
+    case LookupKind::minus_one_byte:
+    case LookupKind::group_parameter: return Rule::number;
+    case LookupKind::treasure_class: return Rule::treasure_class;
+    case LookupKind::cube_input: return Rule::cube_input;
+    case LookupKind::cube_output: return Rule::cube_output;
+    case LookupKind::skill_parameter: return Rule::skill_parameter;
+    case LookupKind::item_name: return Rule::item_name;
+  }
+  return Rule::none;
+}
+
+ColumnPlan plan_column(const TableDeclaration& table, std::string_view header) {
+  ColumnPlan plan;
+  const ColumnDescriptor* field = table.layout->find(normalize_column_name(header));
+  if (field != nullptr) {
+    plan.type = field->type;
+    plan.width = field->width;
+  }
+  const LookupColumn* lookup = table.lookups == nullptr ? nullptr : table.lookups->find(header);
+  if (lookup != nullptr) {
+    plan.rule = rule_of(lookup->kind);
+    plan.lookup = lookup;
+    plan.lists = lists_read(*lookup);
+    plan.store = lookup->store;
+    if (lookup->kind == LookupKind::item_name) plan.lists = {List::weapons, List::armor, List::misc};
+    if (plan.rule == Rule::number && field == nullptr) plan.rule = Rule::none;
+    return plan;
+  }
+  if (field == nullptr) return plan;
+  switch (field->type) {
+    case FT_STRING: plan.rule = Rule::text; break;
+    case FT_CUSTOM: plan.rule = field->bit >= 0 ? Rule::flag : Rule::none; break;
+    default: plan.rule = Rule::number; break;
+  }
+  return plan;
+}
+
+int field_bits(FieldType type) {
+  switch (type) {
+    case FT_INT8:
+    case FT_UINT8: return 8;
+    case FT_INT16:
+    case FT_UINT16: return 16;
+    default: return 32;
+  }
+}
+
+// A whole number as the cell spells it (spaces around it and one sign allowed), or nothing.
+std::optional<int64_t> whole_number(std::string_view cell) {
+  while (!cell.empty() && cell.front() == ' ') cell.remove_prefix(1);
+  while (!cell.empty() && cell.back() == ' ') cell.remove_suffix(1);
+  if (cell.empty()) return 0;
+  bool negative = false;
+  if (cell.front() == '+' || cell.front() == '-') {
+    negative = cell.front() == '-';
+    cell.remove_prefix(1);
+  }
+  if (cell.empty() || cell.size() > 18) {
+    if (cell.size() > 18 && std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return negative ? INT64_MIN : INT64_MAX;
+    }
+    return std::nullopt;
+  }
+  int64_t value = 0;
+  for (const char c : cell) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+// ---- The check -------------------------------------------------------------------------------
+
+class Checker {
+ public:
+  Checker(const FileSource& source, std::string_view folder, Report& report)
+      : source_(source), folder_(folder), report_(report) {}
+
+  void run() {
+    read_string_keys();
+    read_code_lists();
+    for (const TableDeclaration* table : table_declarations()) {
+      interrupt::check();
+      std::optional<TextTable> text = read_table(source_, table->table);
+      if (!text) {
+        report_.notes.push_back("no " + std::string(table->table) + ".txt in " + display_dir() +
+                                " (its codes count as unknown where other tables refer to them)");
+        continue;
+      }
+      report_.tables.push_back(text->name);
+      check_table(*table, *text);
+    }
+    std::stable_sort(report_.findings.begin(), report_.findings.end(), [](const Finding& a, const Finding& b) {
+      const std::string la = lower(a.table);
+      const std::string lb = lower(b.table);
+      if (la != lb) return la < lb;
+      if (a.line != b.line) return a.line < b.line;
+      return a.column_position < b.column_position;
+    });
+  }
+
+ private:
+  std::string display_dir() const { return std::string(folder_); }
+
+  void read_string_keys() {
+    std::vector<std::string> missing;
+    std::vector<std::string> texts;
+    for (const char* name : {"string", "patchstring", "expansionstring"}) {
+      std::optional<FolderFile> file = source_(std::string(name) + ".txt");
+      if (!file) {
+        missing.push_back(std::string(name) + ".txt");
+        continue;
+      }
+      texts.push_back(std::move(file->bytes));
+    }
+    if (!missing.empty()) {
+      std::string names;
+      for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+      report_.notes.push_back("no " + names + " in " + display_dir() + ": string key columns not checked");
+      return;
+    }
+    string_keys_checked_ = true;
+    for (const std::string& text : texts) {
+      // A key is the text before a line's first tab (the whole line without one), to its first
+      // NUL byte, at most 63 characters: as the rebuild reads the key files.
+      for (size_t start = 0; start < text.size();) {
+        const size_t newline = std::min(text.find('\n', start), text.size());
+        std::string_view line(text.data() + start, newline - start);
+        size_t end = line.find('\t');
+        if (end == std::string_view::npos) {
+          end = line.size();
+          if (end > 0 && line[end - 1] == '\r') --end;
+        }
+        end = std::min(end, line.substr(0, end).find('\0'));
+        std::string_view key = line.substr(0, std::min<size_t>(end, 63));
+        if (start == 0 && key.starts_with("\xEF\xBB\xBF")) key.remove_prefix(3);
+        string_keys_.emplace(key);
+        start = newline + 1;
+      }
+    }
+  }
+
+  // Pass one: the codes of every provided list, the codes defined twice, and the item types
+  // whose treasure classes the game makes itself.
+  void read_code_lists() {
+    for (const TableDeclaration* table : table_declarations()) {
+      bool wants_tc_types = lower(table->table) == "itemtypes";
+      if (table->provides.empty() && !wants_tc_types) continue;
+      std::optional<TextTable> text = read_table(source_, table->table);
+      for (const ProvidedList& provided : table->provides) {
+        CodeSet& set = lists_[static_cast<size_t>(provided.list)];
+        set.column = provided.column;
+        set.table = text ? text->name : std::string(table->table) + ".txt";
+        if (!text) continue;
+        set.known = true;
+        const size_t c = header_position(text->header, provided.column);
+        const bool typed = provided.codes == ListCodes::typed;
+        // The item codes of weapons, armor and misc are one list to the game.
+        const List group = provided.list == List::armor || provided.list == List::misc ? List::weapons : provided.list;
+        auto& firsts = first_rows_[static_cast<size_t>(group)];
+        const std::string* table_name = &kept_name(text->name);
+        text->rows([&](size_t line, std::span<const std::string_view> cells) {
+          if (c >= cells.size() || skipped_row(cells)) return;
+          const std::string entry(as_entry(cells[c], provided));
+          if (entry.empty()) return;
+          set.entries.try_emplace(entry, Origin{table_name, line});
+          if (!typed) return;
+          const auto [first, inserted] = firsts.try_emplace(entry, Origin{table_name, line});
+          if (inserted) return;
+          add(*table_name, line, cells[0], provided.column, c, cells[c], Kind::duplicate_code,
+              entry + ": also the " + std::string(provided.column) + " of line " + std::to_string(first->second.line) +
+                  " of " + *first->second.table + "; only the first row can be referred to");
+        });
+      }
+      if (wants_tc_types && text) {
+        // An item type with a treasure class gives the game the classes code + a level.
+        const size_t code = header_position(text->header, "Code");
+        const size_t tc = header_position(text->header, "TreasureClass");
+        text->rows([&](size_t, std::span<const std::string_view> cells) {
+          if (code >= cells.size() || tc >= cells.size()) return;
+          const std::optional<int64_t> value = whole_number(unquoted(cells[tc]));
+          if (value && *value != 0 && !cells[code].empty()) tc_item_types_.emplace(unquoted(cells[code]));
+        });
+      }
+    }
+  }
+
+  const std::string& kept_name(const std::string& name) {
+    names_.push_back(std::make_unique<std::string>(name));
+    return *names_.back();
+  }
+
+  void add(const std::string& table, size_t line, std::string_view row, std::string_view column, size_t position,
+           std::string_view value, Kind kind, std::string detail) {
+    report_.findings.push_back(
+        {table, line, std::string(row), std::string(column), position, std::string(value), kind, std::move(detail)});
+  }
+
+  // 1 when one of the lists holds the text, 0 when none does, -1 when none of them is known.
+  int in_lists(const std::vector<List>& lists, std::string_view text) const {
+    bool any_known = false;
+    for (const List list : lists) {
+      const CodeSet& set = lists_[static_cast<size_t>(list)];
+      if (!set.known) continue;
+      any_known = true;
+      if (set.entries.count(std::string(text)) != 0) return 1;
+    }
+    return any_known ? 0 : -1;
+  }
+
+  std::string where_codes_are(const std::vector<List>& lists) const {
+    std::string text;
+    for (size_t k = 0; k < lists.size(); ++k) {
+      const CodeSet& set = lists_[static_cast<size_t>(lists[k])];
+      if (k > 0) text += k + 1 == lists.size() ? " or " : ", ";
+      text += set.table + " (" + set.column + ")";
+    }
+    return text;
+  }
+
+  std::string nearest_code(const std::vector<List>& lists, std::string_view text) const {
+    std::string best;
+    for (const List list : lists) {
+      const CodeSet& set = lists_[static_cast<size_t>(list)];
+      std::vector<std::string_view> names;
+      names.reserve(set.entries.size());
+      for (const auto& [entry, origin] : set.entries) names.push_back(entry);
+      const std::string found = nearest_of(text, names);
+      if (!found.empty() && (best.empty() || equal_ignoring_case(found, text))) best = found;
+    }
+    return best;
+  }
+
+  std::string unknown_code_detail(const std::vector<List>& lists, std::string_view code) const {
+    std::string detail = std::string(code) + ": no row of " + where_codes_are(lists) + " has this code";
+    if (lists.size() == 1) {
+      const CodeSet& set = lists_[static_cast<size_t>(lists[0])];
+      detail = std::string(code) + ": no row of " + set.table + " has this " + set.column;
+    }
+    const std::string near = nearest_code(lists, code);
+    if (!near.empty()) detail += "; nearest: " + near;
+    return detail;
+  }
+
+  struct CellContext {
+    const std::string* table;
+    size_t line;
+    std::string_view row;
+    std::string_view column;
+    size_t position;
+    std::string_view value;
+  };
+
+  void found(const CellContext& at, Kind kind, std::string detail) {
+    add(*at.table, at.line, at.row, at.column, at.position, at.value, kind, std::move(detail));
+  }
+
+  // A code column whose lists' tables are all missing: one finding for the column.
+  void unchecked_column(const CellContext& at, const std::vector<List>& lists, bool& said) {
+    if (said) return;
+    said = true;
+    found(at, Kind::unknown_code,
+          "no " + where_codes_are(lists) + " in the folder: none of this column's codes can be found");
+  }
+
+  void check_code(const CellContext& at, const std::vector<List>& lists, std::string_view code, bool& said) {
+    const int in = in_lists(lists, code);
+    if (in == 1) return;
+    if (in == -1) {
+      unchecked_column(at, lists, said);
+      return;
+    }
+    found(at, Kind::unknown_code, unknown_code_detail(lists, code));
+  }
+
+  void check_number(const CellContext& at, const ColumnPlan& plan, std::string_view cell) {
+    const std::optional<int64_t> value = whole_number(cell);
+    const int bits = field_bits(plan.type);
+    const int64_t low = -(int64_t{1} << (bits - 1));
+    const int64_t high = (int64_t{1} << bits) - 1;
+    const std::string range = std::to_string(low) + " to " + std::to_string(high);
+    if (!value) {
+      found(at, Kind::number, "not a whole number: the " + std::to_string(bits) + "-bit field holds whole numbers from " +
+                                  range);
+      return;
+    }
+    if (*value >= low && *value <= high) return;
+    const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    const uint64_t stored = static_cast<uint64_t>(*value) & mask;
+    const bool is_signed = plan.type == FT_INT8 || plan.type == FT_INT16 || plan.type == FT_INT32;
+    int64_t shown = static_cast<int64_t>(stored);
+    if (is_signed && (stored >> (bits - 1)) != 0) shown -= int64_t{1} << bits;
+    found(at, Kind::number, "does not fit the " + std::to_string(bits) + "-bit field (" + range +
+                                "): the game would hold " + std::to_string(shown));
+  }
+
+  void check_flag(const CellContext& at, std::string_view cell) {
+    if (whole_number(cell)) return;
+    found(at, Kind::number, "not a whole number: a flag column holds 1 (set) or 0 (not set)");
+  }
+
+  void check_text(const CellContext& at, const ColumnPlan& plan, std::string_view cell) {
+    const size_t room = static_cast<size_t>(std::max(plan.width, 0));
+    if (cell.size() <= room) return;
+    found(at, Kind::too_long, std::to_string(cell.size()) + " characters in a " + std::to_string(room) +
+                                  "-byte field: the game keeps \"" + std::string(cell.substr(0, room)) + "\"");
+  }
+
+  void check_string_key(const CellContext& at, std::string_view key) {
+    if (!string_keys_checked_ || string_keys_.count(std::string(key)) != 0) return;
+    std::string detail = std::string(key) + ": no string key file has this key";
+    std::vector<std::string_view> names;
+    const std::string near = nearest_of(key, string_keys_);
+    if (!near.empty()) detail += "; nearest: " + near;
+    found(at, Kind::unknown_string_key, detail);
+  }
+
+  void check_formula(const CellContext& at, const ColumnPlan& plan, std::string_view text, bool& said) {
+    std::optional<List> missing;
+    const HasEntry has = [&](List list, std::string_view entry) {
+      const int in = in_lists({list}, entry);
+      if (in == -1 && !missing) missing = list;
+      return in;
+    };
+    const formula::StoreRules& rules = store_rules(plan.store);
+    const std::string fault = formula_fault(text, rules, has);
+    if (!fault.empty()) {
+      found(at, Kind::formula, std::string(rules.name) + " formula: " + fault);
+      return;
+    }
+    if (missing && !said) {
+      said = true;
+      found(at, Kind::formula, std::string(rules.name) + " formula: no " + lists_[static_cast<size_t>(*missing)].table +
+                                   " in the folder: the names of this column's formulas cannot be found");
+    }
+  }
+
+  static const formula::StoreRules& store_rules(FormulaStore store) {
+    switch (store) {
+      case FormulaStore::itemscode: return formula::itemscode_store().rules;
+      case FormulaStore::misscode: return formula::misscode_store().rules;
+      case FormulaStore::skillscode: return formula::skillscode_store().rules;
+      case FormulaStore::skilldesccode: break;
+    }
+    return formula::skilldesccode_store().rules;
+  }
+
+  void check_treasure_class(const CellContext& at, std::string_view name, bool& said) {
+    const std::vector<List> lists = {List::treasureclassex};
+    const int in = in_lists(lists, name);
+    if (in == 1) return;
+    // The classes the game makes from item types: an item type's code and a level.
+    size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+    if (digits < name.size() && tc_item_types_.count(std::string(name.substr(0, digits))) != 0) return;
+    if (in == -1) {
+      unchecked_column(at, lists, said);
+      return;
+    }
+    found(at, Kind::unknown_code, unknown_code_detail(lists, name));
+  }
+
+  // Cube recipe inputs and outputs: a code (an item, an item type, "any", a unique or set item's
+  // name, a keyword) with comma-separated qualifiers, the whole in double quotes when it has any.
+  void check_cube(const CellContext& at, std::string_view cell, bool output, bool& said) {
+    std::string_view text = unquoted(cell);
+    if (text.empty()) return;
+    static const std::vector<List> kCodes = {List::weapons, List::armor, List::misc, List::itemtypes};
+    static const std::vector<List> kNamed = {List::uniqueitems, List::setitems};
+    if (output && (text == "void" || text == "Cow Portal" || text == "Pandemonium Portal" ||
+                   text == "Pandemonium Finale Portal")) {
+      return;
+    }
+    // A unique or set item is named whole, without qualifiers (its name may hold commas).
+    if (in_lists(kNamed, text) == 1) return;
+    const size_t comma = text.find(',');
+    const std::string_view code = text.substr(0, comma);
+    const bool keyword = output ? code == "usetype" || code == "useitem" : code == "any";
+    if (!keyword) {
+      const int in = in_lists(kCodes, code);
+      if (in == 0 && comma == std::string_view::npos && in_lists(kNamed, code) == -1) {
+        // The unique and set tables are missing: a name cannot be told from a code.
+        unchecked_column(at, kNamed, said);
+      } else if (in == 0) {
+        found(at, Kind::unknown_code, unknown_code_detail(kCodes, code));
+      } else if (in == -1) {
+        unchecked_column(at, kCodes, said);
+      }
+    }
+    static const std::unordered_set<std::string_view> kInputWords = {
+        "bas", "exc", "eli", "low", "nor", "hiq", "mag", "set", "rar", "uni", "crf", "tmp",
+        "sock", "nos", "eth", "noe", "upg"};
+    static const std::unordered_set<std::string_view> kOutputWords = {
+        "eth", "mod", "exc", "uns", "rem", "eli", "rep", "rch", "low", "nor", "hiq", "mag", "set", "rar", "uni",
+        "crf", "tmp"};
+    static const std::unordered_set<std::string_view> kInputNumbers = {"qty"};
+    static const std::unordered_set<std::string_view> kOutputNumbers = {"sock", "pre", "suf", "qty"};
+    const auto& words = output ? kOutputWords : kInputWords;
+    const auto& numbered = output ? kOutputNumbers : kInputNumbers;
+    for (size_t start = comma; start != std::string_view::npos;) {
+      const size_t next = text.find(',', start + 1);
+      const std::string_view part = text.substr(start + 1, next == std::string_view::npos ? next : next - start - 1);
+      start = next;
+      const size_t equals = part.find('=');
+      if (equals == std::string_view::npos && words.count(part) != 0) continue;
+      if (equals != std::string_view::npos && numbered.count(part.substr(0, equals)) != 0) {
+        const std::optional<int64_t> n = whole_number(part.substr(equals + 1));
+        if (n && !part.substr(equals + 1).empty() && *n >= 0 && *n <= (output ? 65535 : 255)) continue;
+        found(at, Kind::unknown_code, std::string(part) + ": the number of " + std::string(part.substr(0, equals)) +
+                                          " is no whole number from 0 to " + (output ? "65535" : "255"));
+        continue;
+      }
+      found(at, Kind::unknown_code, std::string(part) + ": no qualifier of a recipe " +
+                                        (output ? "output" : "input") + " is spelled so");
+    }
+  }
+
+  void check_cell(const CellContext& at, const ColumnPlan& plan, bool& said) {
+    const std::string_view cell = at.value;
+    if (plan.rule == Rule::cube_input || plan.rule == Rule::cube_output) {
+      check_cube(at, cell, plan.rule == Rule::cube_output, said);
+      return;
+    }
+    const std::string_view text = unquoted(cell);
+    switch (plan.rule) {
+      case Rule::none:
+      case Rule::cube_input:
+      case Rule::cube_output: return;
+      case Rule::number: check_number(at, plan, text); return;
+      case Rule::flag: check_flag(at, text); return;
+      case Rule::text: check_text(at, plan, text); return;
+      case Rule::code:
+        if (!text.empty()) check_code(at, plan.lists, text, said);
+        return;
+      case Rule::string_key:
+        if (!text.empty()) check_string_key(at, text);
+        return;
+      case Rule::formula:
+        if (!text.empty()) check_formula(at, plan, text, said);
+        return;
+      case Rule::keyword: {
+        if (text.empty()) return;
+        const auto& words = plan.lookup->words;
+        if (std::find(words.begin(), words.end(), text) != words.end()) return;
+        std::string list;
+        for (const std::string_view word : words) list += (list.empty() ? "" : ", ") + std::string(word);
+        std::string detail = std::string(text) + ": the column holds one of " + list;
+        const std::string near = nearest_of(text, words);
+        if (!near.empty()) detail += "; nearest: " + near;
+        found(at, Kind::unknown_code, detail);
+        return;
+      }
+      case Rule::treasure_class:
+        if (!text.empty()) check_treasure_class(at, text, said);
+        return;
+      case Rule::skill_parameter:
+        if (whole_number(text) || in_lists({List::skills}, text) != 0) return;
+        found(at, Kind::unknown_code, unknown_code_detail({List::skills}, text));
+        return;
+      case Rule::item_name:
+        if (text.empty() || (string_keys_checked_ && string_keys_.count(std::string(text)) != 0)) return;
+        if (in_lists(plan.lists, text) == 1) return;
+        if (string_keys_checked_) check_string_key(at, text);
+        return;
+    }
+  }
+
+  void check_table(const TableDeclaration& table, const TextTable& text) {
+    const std::string& name = kept_name(text.name);
+    const std::vector<std::string_view>& header = text.header;
+    // The header: every stored column present, every column known.
+    std::unordered_set<std::string> present;
+    for (const std::string_view cell : header) present.insert(normalize_column_name(cell));
+    std::unordered_set<std::string> said_missing;
+    for (const ColumnDescriptor& column : table.layout->descriptors()) {
+      if (present.count(column.name) != 0 || !said_missing.insert(column.name).second) continue;
+      add(name, 1, {}, plain_header(column.name), header.size(), {}, Kind::missing_column,
+          "the table stores this column; without it every row gets 0 or an empty text there");
+    }
+    std::vector<ColumnPlan> plans(header.size());
+    for (size_t c = 0; c < header.size(); ++c) {
+      const std::string_view cell = header[c];
+      plans[c] = plan_column(table, cell);
+      if (cell.empty() || cell.front() == '*') continue;
+      if (table.layout->find(normalize_column_name(cell)) != nullptr) continue;
+      if ((table.lookups != nullptr && table.lookups->find(cell) != nullptr) ||
+          name_in_list(table.accepted_columns, cell) || name_in_list(table.not_used_columns, cell) ||
+          name_in_list(table.not_parsed_columns, cell)) {
+        continue;
+      }
+      std::vector<std::string> names;
+      for (const ColumnDescriptor& column : table.layout->descriptors()) names.push_back(plain_header(column.name));
+      for (const std::string_view accepted : table.accepted_columns) {
+        if (accepted != kAllNames) names.emplace_back(accepted);
+      }
+      std::string detail = "neither stored nor known in this table: the game ignores it";
+      std::string near = nearest_of(cell, names);
+      if (near.empty()) {
+        // Spaces that a spreadsheet added or lost.
+        std::string squeezed(cell);
+        std::erase(squeezed, ' ');
+        for (const std::string& candidate : names) {
+          std::string other = candidate;
+          std::erase(other, ' ');
+          if (equal_ignoring_case(other, squeezed)) near = candidate;
+        }
+      }
+      if (!near.empty()) detail += "; nearest: " + near;
+      add(name, 1, {}, cell, c, {}, Kind::unknown_column, detail);
+    }
+    std::vector<char> said(header.size(), 0);
+    text.rows([&](size_t line, std::span<const std::string_view> cells) {
+      if (skipped_row(cells)) return;
+      if (cells.size() > header.size()) {
+        const auto extra = cells.subspan(header.size());
+        if (!blank_row(extra)) {
+          add(name, line, cells[0], {}, header.size(), {}, Kind::row_shape,
+              std::to_string(cells.size()) + " cells under a header of " + std::to_string(header.size()) +
+                  ": the cells past the header are dropped");
+        }
+      }
+      const size_t n = std::min(cells.size(), header.size());
+      for (size_t c = 0; c < n; ++c) {
+        if (plans[c].rule == Rule::none || cells[c].empty()) continue;
+        bool column_said = said[c] != 0;
+        check_cell({&name, line, cells[0], header[c], c, cells[c]}, plans[c], column_said);
+        said[c] = column_said ? 1 : 0;
+      }
+    });
+  }
+
+  const FileSource& source_;
+  std::string_view folder_;
+  Report& report_;
+  std::array<CodeSet, kListCount> lists_;
+  std::array<std::unordered_map<std::string, Origin>, kListCount> first_rows_;
+  std::unordered_set<std::string> string_keys_;
+  bool string_keys_checked_ = false;
+  std::unordered_set<std::string> tc_item_types_;
+  std::vector<std::unique_ptr<std::string>> names_;
+};
+
+void append_cell(std::string& out, std::string_view cell) {
+  // Tabs and line ends inside a cell would break the line: they are written as spaces.
+  for (const char c : cell) out += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+}
+
+}  // namespace
+
+std::string_view kind_word(Kind kind) { return kKindWords[static_cast<size_t>(kind)]; }
+
+bool check_folder(const fs::path& dir, Report& report, std::string& error) {
+  std::error_code code;
+  if (!fs::is_directory(dir, code)) {
+    error = fs::exists(dir, code) ? "it is not a folder" : "no such folder";
+    return false;
+  }
+  fs::directory_iterator listing(dir, code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  const FileSource source = [&dir](std::string_view name) -> std::optional<FolderFile> {
+    const fs::path path = files::find_input(dir, name);
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    std::optional<std::string> bytes = files::read_file(path);
+    if (!bytes) return std::nullopt;
+    return FolderFile{path.filename().string(), std::move(*bytes)};
+  };
+  check_files(source, dir.string(), report);
+  return true;
+}
+
+void check_files(const FileSource& source, std::string_view folder, Report& report) {
+  Checker(source, folder, report).run();
+}
+
+std::string findings_text(const std::vector<Finding>& findings) {
+  std::string out(kFindingsHeader);
+  out += "\r\n";
+  for (const Finding& finding : findings) {
+    append_cell(out, finding.table);
+    out += '\t';
+    out += std::to_string(finding.line);
+    out += '\t';
+    append_cell(out, finding.row);
+    out += '\t';
+    append_cell(out, finding.column);
+    out += '\t';
+    append_cell(out, finding.value);
+    out += '\t';
+    out += kind_word(finding.kind);
+    out += '\t';
+    append_cell(out, finding.detail);
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace check
