@@ -5,20 +5,25 @@
 
 namespace {
 
-const FourByteTable kTable = {
-    .file = "bodylocs",
-    .list = List::bodylocs,
-    .code_column = "Code",
-    .text_column = "Body Location",
-    .trim = true,
-    .template_first = true,
-    .eol = true,
-    .accepted_columns = {"Body Location", "*EOL"},
-};
+const DeclaredFourByteTable& table() {
+  static const DeclaredFourByteTable declared("bodylocs", {
+      .file = "bodylocs",
+      .list = List::bodylocs,
+      .code_column = "Code",
+      .text_column = "Body Location",
+      .trim = true,
+      .template_first = true,
+      .eol = true,
+      .accepted_columns = {"Body Location", "*EOL"},
+  });
+  return declared;
+}
+
+const TableDeclaration& declaration() { return table().declaration; }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
+    case 1: return convert_four_byte_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
     default: return 1;
   }
 }
@@ -26,3 +31,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(bodylocs, handle);
+DECLARE_TABLE(bodylocs, declaration);

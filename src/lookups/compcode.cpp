@@ -5,20 +5,25 @@
 
 namespace {
 
-const FourByteTable kTable = {
-    .file = "compcode",
-    .list = List::compcode,
-    .code_column = "code",
-    .text_column = "component",
-    .trim = false,
-    .template_first = false,
-    .eol = false,
-    .accepted_columns = {"component"},
-};
+const DeclaredFourByteTable& table() {
+  static const DeclaredFourByteTable declared("compcode", {
+      .file = "compcode",
+      .list = List::compcode,
+      .code_column = "code",
+      .text_column = "component",
+      .trim = false,
+      .template_first = false,
+      .eol = false,
+      .accepted_columns = {"component"},
+  });
+  return declared;
+}
+
+const TableDeclaration& declaration() { return table().declaration; }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
+    case 1: return convert_four_byte_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
     default: return 1;
   }
 }
@@ -26,3 +31,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(compcode, handle);
+DECLARE_TABLE(compcode, declaration);

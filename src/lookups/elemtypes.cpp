@@ -4,20 +4,25 @@
 
 namespace {
 
-const FourByteTable kTable = {
-    .file = "elemtypes",
-    .list = List::elemtypes,
-    .code_column = "Code",
-    .text_column = "Elemental Type",
-    .trim = true,
-    .template_first = false,
-    .eol = true,
-    .accepted_columns = {"Elemental Type", "*EOL"},
-};
+const DeclaredFourByteTable& table() {
+  static const DeclaredFourByteTable declared("elemtypes", {
+      .file = "elemtypes",
+      .list = List::elemtypes,
+      .code_column = "Code",
+      .text_column = "Elemental Type",
+      .trim = true,
+      .template_first = false,
+      .eol = true,
+      .accepted_columns = {"Elemental Type", "*EOL"},
+  });
+  return declared;
+}
+
+const TableDeclaration& declaration() { return table().declaration; }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
+    case 1: return convert_four_byte_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
     default: return 1;
   }
 }
@@ -25,3 +30,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(elemtypes, handle);
+DECLARE_TABLE(elemtypes, declaration);

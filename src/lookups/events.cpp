@@ -3,6 +3,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 
 namespace {
@@ -10,6 +11,19 @@ namespace {
 const Layout& layout() {
   static const Layout columns = {{"event", 0, FT_UINT16, 2}};
   return columns;
+}
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "events",
+      .table = "events",
+      .record_size = 2,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .not_used_columns = {"*desc"},
+      .provides = {{List::events, "event", ListCodes::generated}},
+  };
+  return declared;
 }
 
 bool collect_event(const Record& record, std::string& cell) {
@@ -21,10 +35,10 @@ bool collect_event(const Record& record, std::string& cell) {
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
+      const TableDeclaration& table = declaration();
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::events);
-      callbacks.override_column = one_column("event", collect_event);
-      callbacks.not_used_columns = {"*desc"};
-      return convert_table(dirs, "events", 2, layout(), &callbacks);
+      callbacks.override_column = one_column(table.provides[0].column, collect_event);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -33,3 +47,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(events, handle);
+DECLARE_TABLE(events, declaration);

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "base/log.h"
 #include "engine/conversion.h"
@@ -42,40 +43,68 @@ FourByteTable calculation_code_table(std::string_view file, List list) {
   };
 }
 
-int convert_four_byte_table(const RunDirs& dirs, const FourByteTable& table, TableCallbacks callbacks) {
-  const Layout layout = {{table.code_column, 0, FT_STRING, 4}};
-  CodeList& list = code_list(table.list);
+DeclaredFourByteTable::DeclaredFourByteTable(std::string_view module, FourByteTable four_byte)
+    : table(std::move(four_byte)),
+      layout({{table.code_column, 0, FT_STRING, 4}}),
+      declaration({
+          .module = module,
+          .table = table.file,
+          .record_size = 4,
+          .layout = &layout,
+          .lookups = nullptr,
+          .accepted_columns = table.accepted_columns,
+          .not_used_columns = table.not_used_columns,
+          .provides = {{table.list, table.code_column, ListCodes::typed, table.trim}},
+      }) {}
+
+int convert_four_byte_table(const RunDirs& dirs, const DeclaredFourByteTable& declared, TableCallbacks callbacks) {
+  const FourByteTable& table = declared.table;
+  const ProvidedList& provided = declared.declaration.provides[0];
+  CodeList& list = code_list(provided.list);
+  const bool trim = provided.trimmed;
   if (table.text_column.empty()) {
-    callbacks.override_column = one_column(table.code_column, [&table, &list](const Record& record, std::string&) {
-      list.append(record_code(record), table.trim);
+    callbacks.override_column = one_column(provided.column, [&list, trim](const Record& record, std::string&) {
+      list.append(record_code(record), trim);
       return false;
     });
   } else {
-    callbacks.fill_unlisted_column = [&table, &list](const Record& record, std::string_view header, uint32_t,
-                                                     std::string_view template_cell, std::string& cell) {
+    callbacks.fill_unlisted_column = [&table, &list, trim](const Record& record, std::string_view header, uint32_t,
+                                                           std::string_view template_cell, std::string& cell) {
       if (table.eol && header == "*EOL") {
         cell = "0";
         return true;
       }
       if (header != table.text_column) return false;
       const std::string_view code = record_code(record);
-      list.append(code, table.trim);
+      list.append(code, trim);
       cell.assign(table.template_first && !template_cell.empty() ? template_cell : code);
       return true;
     };
   }
-  callbacks.accepted_columns = table.accepted_columns;
-  callbacks.not_used_columns = table.not_used_columns;
-  return convert_table(dirs, table.file, 4, layout, &callbacks);
+  return convert_declared(dirs, declared.declaration, std::move(callbacks));
 }
 
-int convert_mode_table(const RunDirs& dirs, const ModeTable& table, TableCallbacks callbacks) {
-  const Layout layout = {{table.name_column, 0, FT_STRING, static_cast<int32_t>(kModeNameWidth)},
-                         {table.token_column, kModeCodeFrom, FT_STRING, static_cast<int32_t>(kModeCodeWidth)}};
-  CodeList& list = code_list(table.list);
-  callbacks.fill_unlisted_column = [&table, &list](const Record& record, std::string_view header, uint32_t,
-                                                   std::string_view template_cell, std::string& cell) {
-    if (header != table.code_column) return false;
+DeclaredModeTable::DeclaredModeTable(std::string_view module, ModeTable modes)
+    : table(modes),
+      layout({{table.name_column, 0, FT_STRING, static_cast<int32_t>(kModeNameWidth)},
+              {table.token_column, kModeCodeFrom, FT_STRING, static_cast<int32_t>(kModeCodeWidth)}}),
+      declaration({
+          .module = module,
+          .table = table.file,
+          .record_size = 52,
+          .layout = &layout,
+          .lookups = nullptr,
+          .accepted_columns = {table.code_column},
+          .provides = {{table.list, table.code_column}},
+      }) {}
+
+int convert_mode_table(const RunDirs& dirs, const DeclaredModeTable& declared, TableCallbacks callbacks) {
+  const ProvidedList& provided = declared.declaration.provides[0];
+  CodeList& list = code_list(provided.list);
+  callbacks.fill_unlisted_column = [code_column = provided.column, &list](
+                                       const Record& record, std::string_view header, uint32_t,
+                                       std::string_view template_cell, std::string& cell) {
+    if (header != code_column) return false;
     const uint32_t entry = list.count();
     list.append(record.text(0, kModeNameWidth), false);
     const bool from_template = !template_cell.empty();
@@ -85,8 +114,7 @@ int convert_mode_table(const RunDirs& dirs, const ModeTable& table, TableCallbac
     cell.assign(code);
     return true;
   };
-  callbacks.accepted_columns = {table.code_column};
-  return convert_table(dirs, table.file, 52, layout, &callbacks);
+  return convert_declared(dirs, declared.declaration, std::move(callbacks));
 }
 
 std::optional<std::string_view> mode_code_at(List modes, uint32_t index) {

@@ -14,6 +14,7 @@
 #include "base/registry.h"
 #include "engine/table.h"
 #include "lookups/code_list.h"
+#include "lookups/declaration.h"
 
 // Callbacks of a provider at the start of its phase 1: the list's count is reset, the list is
 // allocated by on_record_count (reporting "malloc fail with %u lines" with the given source
@@ -43,9 +44,22 @@ struct FourByteTable {
 // trimmed codes and keeps its own formatting; "*desc" is not compiled.
 FourByteTable calculation_code_table(std::string_view file, List list);
 
+// A four-byte code table with its layout and its declaration: the list's entries are the
+// codes of the code column. A module makes it once (a function-local static); it is never copied,
+// since the declaration points at its layout.
+struct DeclaredFourByteTable {
+  DeclaredFourByteTable(std::string_view module, FourByteTable four_byte);
+  DeclaredFourByteTable(const DeclaredFourByteTable&) = delete;
+  DeclaredFourByteTable& operator=(const DeclaredFourByteTable&) = delete;
+
+  FourByteTable table;
+  Layout layout;
+  TableDeclaration declaration;
+};
+
 // Phase 1 of a four-byte code table: converts it and collects its list. callbacks comes from
 // PROVIDER_CALLBACKS in the module's own file.
-int convert_four_byte_table(const RunDirs& dirs, const FourByteTable& table, TableCallbacks callbacks);
+int convert_four_byte_table(const RunDirs& dirs, const DeclaredFourByteTable& table, TableCallbacks callbacks);
 
 // Mode tables (monmode, plrmode): 52-byte records of a 32-byte name and a 20-byte token. A list
 // entry holds the mode's name in bytes 0-31 and its code in bytes 32-51; the code is the
@@ -62,7 +76,19 @@ struct ModeTable {
   std::string_view code_column;  // the collecting column, which has no field
 };
 
-int convert_mode_table(const RunDirs& dirs, const ModeTable& table, TableCallbacks callbacks);
+// A mode table with its layout and its declaration: the list's codes are the cells of the code
+// column. Made once by its module, never copied.
+struct DeclaredModeTable {
+  DeclaredModeTable(std::string_view module, ModeTable modes);
+  DeclaredModeTable(const DeclaredModeTable&) = delete;
+  DeclaredModeTable& operator=(const DeclaredModeTable&) = delete;
+
+  ModeTable table;
+  Layout layout;
+  TableDeclaration declaration;
+};
+
+int convert_mode_table(const RunDirs& dirs, const DeclaredModeTable& table, TableCallbacks callbacks);
 
 // The code part of entry i of a mode list (List::monmode or List::plrmode), or nothing.
 std::optional<std::string_view> mode_code_at(List modes, uint32_t index);

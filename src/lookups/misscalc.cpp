@@ -5,11 +5,16 @@
 
 namespace {
 
-const FourByteTable kTable = calculation_code_table("MissCalc", List::misscalc);
+const DeclaredFourByteTable& table() {
+  static const DeclaredFourByteTable declared("misscalc", calculation_code_table("MissCalc", List::misscalc));
+  return declared;
+}
+
+const TableDeclaration& declaration() { return table().declaration; }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
+    case 1: return convert_four_byte_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
     default: return 1;
   }
 }
@@ -17,3 +22,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(misscalc, handle);
+DECLARE_TABLE(misscalc, declaration);

@@ -3,6 +3,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 
 namespace {
@@ -10,6 +11,19 @@ namespace {
 const Layout& layout() {
   static const Layout columns = {{"Index", 0, FT_UINT16, 2}};
   return columns;
+}
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monai",
+      .table = "monai",
+      .record_size = 2,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"AI", kAllNames},
+      .provides = {{List::monai, "AI", ListCodes::generated}},
+  };
+  return declared;
 }
 
 bool collect_ai(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
@@ -25,8 +39,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monai);
       callbacks.fill_unlisted_column = collect_ai;
-      callbacks.accepted_columns = {kAllNames};
-      return convert_table(dirs, "monai", 2, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -35,3 +48,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monai, handle);
+DECLARE_TABLE(monai, declaration);

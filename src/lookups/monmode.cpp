@@ -6,17 +6,22 @@
 
 namespace {
 
-const ModeTable kTable = {
-    .file = "monmode",
-    .list = List::monmode,
-    .name_column = "name",
-    .token_column = "token",
-    .code_column = "code",
-};
+const DeclaredModeTable& table() {
+  static const DeclaredModeTable declared("monmode", {
+      .file = "monmode",
+      .list = List::monmode,
+      .name_column = "name",
+      .token_column = "token",
+      .code_column = "code",
+  });
+  return declared;
+}
+
+const TableDeclaration& declaration() { return table().declaration; }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_mode_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
+    case 1: return convert_mode_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
     default: return 1;
   }
 }
@@ -24,3 +29,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monmode, handle);
+DECLARE_TABLE(monmode, declaration);

@@ -3,6 +3,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 
 namespace {
@@ -10,6 +11,19 @@ namespace {
 const Layout& layout() {
   static const Layout columns = {{"Id", 0, FT_UINT16, 2}};
   return columns;
+}
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monplace",
+      .table = "monplace",
+      .record_size = 2,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"code"},
+      .provides = {{List::monplace, "code", ListCodes::generated}},
+  };
+  return declared;
 }
 
 bool collect_placement(const Record& record, std::string_view header, uint32_t, std::string_view,
@@ -26,8 +40,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monplace);
       callbacks.fill_unlisted_column = collect_placement;
-      callbacks.accepted_columns = {"code"};
-      return convert_table(dirs, "monplace", 2, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -36,3 +49,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monplace, handle);
+DECLARE_TABLE(monplace, declaration);

@@ -3,6 +3,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 
 namespace {
@@ -22,6 +23,20 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "overlay",
+      .table = "overlay",
+      .record_size = 132,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"overlay"},
+      .not_used_columns = {"Character"},
+      .provides = {{List::overlay, "overlay", ListCodes::generated}},
+  };
+  return declared;
+}
+
 bool collect_overlay(const Record&, std::string_view header, uint32_t record_index, std::string_view,
                      std::string& cell) {
   if (header != "overlay") return false;
@@ -35,9 +50,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::overlay);
       callbacks.fill_unlisted_column = collect_overlay;
-      callbacks.not_used_columns = {"Character"};
-      callbacks.accepted_columns = {"overlay"};
-      return convert_table(dirs, "overlay", 132, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -46,3 +59,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(overlay, handle);
+DECLARE_TABLE(overlay, declaration);

@@ -6,17 +6,22 @@
 
 namespace {
 
-const ModeTable kTable = {
-    .file = "plrmode",
-    .list = List::plrmode,
-    .name_column = "Name",
-    .token_column = "Token",
-    .code_column = "Code",
-};
+const DeclaredModeTable& table() {
+  static const DeclaredModeTable declared("plrmode", {
+      .file = "plrmode",
+      .list = List::plrmode,
+      .name_column = "Name",
+      .token_column = "Token",
+      .code_column = "Code",
+  });
+  return declared;
+}
+
+const TableDeclaration& declaration() { return table().declaration; }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_mode_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
+    case 1: return convert_mode_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
     default: return 1;
   }
 }
@@ -24,3 +29,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(plrmode, handle);
+DECLARE_TABLE(plrmode, declaration);

@@ -5,6 +5,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 
 namespace {
@@ -12,6 +13,23 @@ namespace {
 const Layout& layout() {
   static const Layout columns = {{"Index", 0, FT_UINT16, 2}};
   return columns;
+}
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "sounds",
+      .table = "sounds",
+      .record_size = 2,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"Sound"},
+      .not_used_columns = {"FileName",   "Volume",     "Group Size", "Loop",      "Fade In",  "Fade Out",
+                           "Defer Inst", "Stop Inst",  "Duration",   "Compound",  "Reverb",   "Falloff",
+                           "Cache",      "Async Only", "Priority",   "Stream",    "Stereo",   "Tracking",
+                           "Solo",       "Music Vol",  "Block 1",    "Block 2",   "Block 3"},
+      .provides = {{List::sounds, "Sound", ListCodes::generated}},
+  };
+  return declared;
 }
 
 bool collect_sound(const Record& record, std::string_view header, uint32_t record_index, std::string_view,
@@ -28,12 +46,7 @@ int handle(const RunDirs& dirs, int phase) {
       if (copy_text_table(dirs, "SoundEnviron") == 0) return 0;
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::sounds);
       callbacks.fill_unlisted_column = collect_sound;
-      callbacks.not_used_columns = {"FileName",   "Volume",     "Group Size", "Loop",      "Fade In",  "Fade Out",
-                                    "Defer Inst", "Stop Inst",  "Duration",   "Compound",  "Reverb",   "Falloff",
-                                    "Cache",      "Async Only", "Priority",   "Stream",    "Stereo",   "Tracking",
-                                    "Solo",       "Music Vol",  "Block 1",    "Block 2",   "Block 3"};
-      callbacks.accepted_columns = {"Sound"};
-      return convert_table(dirs, "sounds", 2, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -42,3 +55,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(sounds, handle);
+DECLARE_TABLE(sounds, declaration);

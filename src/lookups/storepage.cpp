@@ -5,20 +5,25 @@
 
 namespace {
 
-const FourByteTable kTable = {
-    .file = "storepage",
-    .list = List::storepage,
-    .code_column = "Code",
-    .text_column = "Store Page",
-    .trim = false,
-    .template_first = true,
-    .eol = false,
-    .accepted_columns = {"Store Page"},
-};
+const DeclaredFourByteTable& table() {
+  static const DeclaredFourByteTable declared("storepage", {
+      .file = "storepage",
+      .list = List::storepage,
+      .code_column = "Code",
+      .text_column = "Store Page",
+      .trim = false,
+      .template_first = true,
+      .eol = false,
+      .accepted_columns = {"Store Page"},
+  });
+  return declared;
+}
+
+const TableDeclaration& declaration() { return table().declaration; }
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_four_byte_table(dirs, kTable, PROVIDER_CALLBACKS(kTable.list));
+    case 1: return convert_four_byte_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
     default: return 1;
   }
 }
@@ -26,3 +31,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(storepage, handle);
+DECLARE_TABLE(storepage, declaration);
