@@ -2,6 +2,7 @@
 // per tile. Type1-Type4 are not compiled; their template cells are kept.
 #include "base/registry.h"
 #include "engine/conversion.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -14,12 +15,22 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "automap",
+      .table = "automap",
+      .record_size = 44,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .not_used_columns = {"Type1", "Type2", "Type3", "Type4"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks;
-      callbacks.not_used_columns = {"Type1", "Type2", "Type3", "Type4"};
-      return convert_table(dirs, "automap", 44, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), TableCallbacks{});
     }
     default: return 1;
   }
@@ -28,3 +39,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(automap, handle);
+DECLARE_TABLE(automap, declaration);

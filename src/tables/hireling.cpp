@@ -4,6 +4,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -42,6 +43,18 @@ const Layout& layout() {
 const LookupColumns kLookups =
     LookupColumns(layout()).codes(List::skills, numbered("Skill", 1, kSkills)).codes(List::hiredesc, {"HireDesc"});
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "hireling",
+      .table = "hireling",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .not_used_columns = {"Hireling", "SubType", "WType1", "WType2"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 2:
@@ -49,10 +62,10 @@ int handle(const RunDirs& dirs, int phase) {
       run_dependency("hiredesc");
       return 1;
     case 5: {
+      const TableDeclaration& table = declaration();
       TableCallbacks callbacks;
-      callbacks.override_column = resolved_by(kLookups);
-      callbacks.not_used_columns = {"Hireling", "SubType", "WType1", "WType2"};
-      return convert_table(dirs, "hireling", kRecordSize, layout(), &callbacks);
+      callbacks.override_column = resolved_by(*table.lookups);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -61,3 +74,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(hireling, handle);
+DECLARE_TABLE(hireling, declaration);

@@ -6,6 +6,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
 #include "tables/level_join.h"
 
@@ -88,7 +89,18 @@ const LookupColumns kLookups = [] {
   return made;
 }();
 
-CellHandler monster_key(std::string_view header) { return kLookups.handler(header); }
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "levels",
+      .table = "levels",
+      .record_size = static_cast<int32_t>(kJoinedLevelSize),
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"Name"},
+      .not_used_columns = {"camt1", "camt2", "camt3", "Beta"},
+  };
+  return declared;
+}
 
 int handle(const RunDirs& dirs, int phase) {
   const std::string joined = join_level_files(dirs.bin_dir);
@@ -96,12 +108,12 @@ int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 2: run_dependency("monstats"); return 1;
     case 5: {
-      TableCallbacks callbacks;
-      callbacks.override_column = monster_key;
+      // The joined file is converted, not levels.bin: the declaration's names, then the hooks.
+      const TableDeclaration& table = declaration();
+      TableCallbacks callbacks = declared_callbacks(table);
+      callbacks.override_column = resolved_by(*table.lookups);
       callbacks.fill_unlisted_column = record_index_key("Name", "lv", KeySource::always);
-      callbacks.not_used_columns = {"camt1", "camt2", "camt3", "Beta"};
-      callbacks.accepted_columns = {"Name"};
-      return convert_table(dirs, "levels", static_cast<int32_t>(kJoinedLevelSize), layout(), &callbacks, joined);
+      return convert_table(dirs, table.table, table.record_size, *table.layout, &callbacks, joined);
     }
     default: return 1;
   }
@@ -110,3 +122,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(levels, handle);
+DECLARE_TABLE(levels, declaration);

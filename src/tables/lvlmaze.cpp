@@ -19,11 +19,15 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = level_building_declaration("lvlmaze", "LvlMaze", 28, layout());
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks = level_building_callbacks("lm");
-      return convert_table(dirs, "LvlMaze", 28, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), level_building_callbacks("lm"));
     }
     default: return 1;
   }
@@ -32,3 +36,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(lvlmaze, handle);
+DECLARE_TABLE(lvlmaze, declaration);

@@ -25,11 +25,15 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = level_building_declaration("lvlprest", "lvlprest", 432, layout());
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks = level_building_callbacks("lp");
-      return convert_table(dirs, "lvlprest", 432, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), level_building_callbacks("lp"));
     }
     default: return 1;
   }
@@ -38,3 +42,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(lvlprest, handle);
+DECLARE_TABLE(lvlprest, declaration);

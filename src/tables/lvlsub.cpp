@@ -23,11 +23,15 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = level_building_declaration("lvlsub", "LvlSub", 348, layout());
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks = level_building_callbacks("ls");
-      return convert_table(dirs, "LvlSub", 348, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), level_building_callbacks("ls"));
     }
     default: return 1;
   }
@@ -36,3 +40,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(lvlsub, handle);
+DECLARE_TABLE(lvlsub, declaration);

@@ -19,6 +19,11 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = level_building_declaration("lvltypes", "lvltypes", 1928, layout(), {"Id"});
+  return declared;
+}
+
 int32_t g_next_id = 0;
 
 // "Id" numbers the records of this conversion; every other column as the name key answers it.
@@ -37,9 +42,8 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       TableCallbacks callbacks = level_building_callbacks("lt");
       callbacks.fill_unlisted_column = with_running_id(std::move(callbacks.fill_unlisted_column));
-      callbacks.accepted_columns.push_back("Id");
       g_next_id = 0;
-      return convert_table(dirs, "lvltypes", 1928, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -48,3 +52,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(lvltypes, handle);
+DECLARE_TABLE(lvltypes, declaration);

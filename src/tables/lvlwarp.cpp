@@ -17,11 +17,15 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = level_building_declaration("lvlwarp", "LvlWarp", 48, layout());
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks = level_building_callbacks("lw");
-      return convert_table(dirs, "LvlWarp", 48, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), level_building_callbacks("lw"));
     }
     default: return 1;
   }
@@ -30,3 +34,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(lvlwarp, handle);
+DECLARE_TABLE(lvlwarp, declaration);

@@ -128,15 +128,20 @@ const SkillTable kMissiles = {
     },
 };
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = skill_table_declaration("missiles", kMissiles);
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_collecting_keys(dirs, kMissiles);
+    case 1: return convert_collecting_keys(dirs, kMissiles, declaration());
     case 2:
       for (const char* dependency : {"missiles", "overlay", "elemtypes", "sounds", "skills"}) {
         run_dependency(dependency);
       }
       return load_formula_store(FormulaStore::misscode, dirs) == 1 ? 1 : 0;
-    case 5: return convert_resolving_references(dirs, kMissiles);
+    case 5: return convert_resolving_references(dirs, kMissiles, declaration());
     default: return 1;
   }
 }
@@ -144,3 +149,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(missiles, handle);
+DECLARE_TABLE(missiles, declaration);

@@ -5,6 +5,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -26,6 +27,18 @@ const Layout& layout() {
 const LookupColumns kLookups =
     LookupColumns(layout()).codes(List::monstats, {"monster"}).codes(List::bodylocs, numbered("loc", 1, 3));
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monequip",
+      .table = "monequip",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"eol"},
+  };
+  return declared;
+}
+
 CellHandler resolve(std::string_view header) {
   if (header != "monster") return kLookups.handler(header);
   const CellHandler end_marker = cell_of([](const Record& record, std::string& cell) {
@@ -46,8 +59,7 @@ int handle(const RunDirs& dirs, int phase) {
       TableCallbacks callbacks;
       callbacks.override_column = resolve;
       callbacks.fill_unlisted_column = end_of_line_writer("eol");
-      callbacks.accepted_columns = {"eol"};
-      return convert_table(dirs, "monequip", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -56,3 +68,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monequip, handle);
+DECLARE_TABLE(monequip, declaration);

@@ -2,6 +2,7 @@
 // class or a component, one record per rule; "Name" keeps the template's text.
 #include "base/registry.h"
 #include "engine/conversion.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -15,12 +16,22 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monitempercent",
+      .table = "monitempercent",
+      .record_size = 4,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"Name"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks;
-      callbacks.accepted_columns = {"Name"};
-      return convert_table(dirs, "monitempercent", 4, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), TableCallbacks{});
     }
     default: return 1;
   }
@@ -29,3 +40,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monitempercent, handle);
+DECLARE_TABLE(monitempercent, declaration);

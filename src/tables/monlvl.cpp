@@ -7,6 +7,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -38,13 +39,24 @@ bool fill_level(const Record&, std::string_view header, uint32_t, std::string_vi
   return true;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monlvl",
+      .table = "monlvl",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"Level"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       TableCallbacks callbacks;
       callbacks.fill_unlisted_column = fill_level;
-      callbacks.accepted_columns = {"Level"};
-      return convert_table(dirs, "monlvl", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -53,3 +65,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monlvl, handle);
+DECLARE_TABLE(monlvl, declaration);

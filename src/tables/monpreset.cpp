@@ -6,6 +6,8 @@
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
 #include "lookups/code_list.h"
+#include "lookups/declaration.h"
+#include "tables/lookup_columns.h"
 
 namespace {
 
@@ -15,6 +17,20 @@ constexpr uint32_t kPlaceKind = 1;
 const Layout& layout() {
   static const Layout columns = {{"Act", 0, FT_UINT8, 1}, {"Place", 2, FT_UINT16, 2}};
   return columns;
+}
+
+// Place names a placement, a monster class or a super unique, by byte 1 (resolve_place).
+const LookupColumns kLookups = LookupColumns(layout()).by_module(LookupKind::monster_place, {"Place"});
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monpreset",
+      .table = "monpreset",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+  };
+  return declared;
 }
 
 bool resolve_place(const Record& record, std::string& cell) {
@@ -38,7 +54,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 5: {
       TableCallbacks callbacks;
       callbacks.override_column = one_column("Place", resolve_place);
-      return convert_table(dirs, "monpreset", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -47,3 +63,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monpreset, handle);
+DECLARE_TABLE(monpreset, declaration);

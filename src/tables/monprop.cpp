@@ -7,6 +7,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -55,6 +56,19 @@ const LookupColumns kLookups = [] {
   return made;
 }();
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monprop",
+      .table = "monprop",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"*eol"},
+      .provides = {{List::monprop, "Id", ListCodes::generated}},
+  };
+  return declared;
+}
+
 // Phase 1: the set key, also collected into the monprop list.
 bool collect_key(const Record& record, std::string& cell) {
   cell = set_key(record);
@@ -69,24 +83,24 @@ CellHandler resolve(std::string_view header) {
       return true;
     });
   }
-  return kLookups.handler(header);
+  return declaration().lookups->handler(header);
 }
 
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
+  const TableDeclaration& table = declaration();
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monprop) : TableCallbacks{};
-  callbacks.accepted_columns = {"*eol"};
   switch (phase) {
     case 1:
-      callbacks.override_column = one_column("Id", collect_key);
-      return convert_table(dirs, "monprop", kRecordSize, layout(), &callbacks);
+      callbacks.override_column = one_column(table.provides[0].column, collect_key);
+      return convert_declared(dirs, table, std::move(callbacks));
     case 2:
       run_dependency("properties");
       return 1;
     case 5:
       callbacks.override_column = resolve;
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");
-      return convert_table(dirs, "monprop", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     default: return 1;
   }
 }
@@ -94,3 +108,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monprop, handle);
+DECLARE_TABLE(monprop, declaration);

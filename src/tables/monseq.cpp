@@ -5,6 +5,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -43,22 +44,35 @@ bool write_key(const Record& record, std::string_view header, uint32_t, std::str
 
 const LookupColumns kLookups = {monster_mode_column("mode", 2, FT_UINT8)};
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monseq",
+      .table = "monseq",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"sequence", "eol"},
+      .provides = {{List::monseq, "sequence", ListCodes::distinct}},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
+  const TableDeclaration& table = declaration();
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monseq) : TableCallbacks{};
-  callbacks.accepted_columns = {"sequence", "eol"};
   switch (phase) {
     case 1:
       g_previous_key.clear();
       callbacks.fill_unlisted_column = collect_key;
-      return convert_table(dirs, "monseq", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     case 2:
       run_dependency("monmode");
       return 1;
     case 5:
-      callbacks.override_column = resolved_by(kLookups);
+      callbacks.override_column = resolved_by(*table.lookups);
       callbacks.fill_unlisted_column = write_key;
-      return convert_table(dirs, "monseq", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     default: return 1;
   }
 }
@@ -66,3 +80,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monseq, handle);
+DECLARE_TABLE(monseq, declaration);

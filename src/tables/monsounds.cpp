@@ -5,6 +5,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -49,24 +50,38 @@ const LookupColumns kLookups = {
     list_column("CvtSk3", 144, FT_UINT32, List::skills),
 };
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monsounds",
+      .table = "monsounds",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"Id", "EOL"},
+      .provides = {{List::monsounds, "Id", ListCodes::generated}},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
+  const TableDeclaration& table = declaration();
+  const std::string_view key_column = table.provides[0].column;
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::monsounds) : TableCallbacks{};
-  callbacks.accepted_columns = {"Id", "EOL"};
   // The lookups are set in phase 1 too: what is not known yet stays empty until phase 5.
-  callbacks.override_column = resolved_by(kLookups);
+  callbacks.override_column = resolved_by(*table.lookups);
   switch (phase) {
     case 1:
-      callbacks.fill_unlisted_column = position_keys("Id", "mo", "EOL", &code_list(List::monsounds));
-      return convert_table(dirs, "monsounds", kRecordSize, layout(), &callbacks);
+      callbacks.fill_unlisted_column = position_keys(key_column, "mo", "EOL", &code_list(List::monsounds));
+      return convert_declared(dirs, table, std::move(callbacks));
     case 2:
       run_dependency("sounds");
       run_dependency("monmode");
       run_dependency("skills");
       return 1;
     case 5:
-      callbacks.fill_unlisted_column = position_keys("Id", "mo", "EOL");
-      return convert_table(dirs, "monsounds", kRecordSize, layout(), &callbacks);
+      callbacks.fill_unlisted_column = position_keys(key_column, "mo", "EOL");
+      return convert_declared(dirs, table, std::move(callbacks));
     default: return 1;
   }
 }
@@ -74,3 +89,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monsounds, handle);
+DECLARE_TABLE(monsounds, declaration);

@@ -4,6 +4,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -30,18 +31,30 @@ bool fill_key(const Record& record, std::string_view header, uint32_t, std::stri
 
 const LookupColumns kLookups = LookupColumns(layout()).codes(List::montype, {"exclude1", "exclude2"});
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monumod",
+      .table = "monumod",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"uniquemod", "*eol"},
+      .not_used_columns = {"fInit", "*constant desc"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 2:
       run_dependency("montype");
       return 1;
     case 5: {
+      const TableDeclaration& table = declaration();
       TableCallbacks callbacks;
-      callbacks.override_column = resolved_by(kLookups);
+      callbacks.override_column = resolved_by(*table.lookups);
       callbacks.fill_unlisted_column = fill_key;
-      callbacks.accepted_columns = {"uniquemod", "*eol"};
-      callbacks.not_used_columns = {"fInit", "*constant desc"};
-      return convert_table(dirs, "monumod", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -50,3 +63,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monumod, handle);
+DECLARE_TABLE(monumod, declaration);

@@ -3,6 +3,7 @@
 // the sell multiplier is stored before the buy multiplier.
 #include "base/registry.h"
 #include "engine/conversion.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -33,15 +34,27 @@ const Layout& layout() {
 
 const LookupColumns kLookups = LookupColumns(layout()).codes(List::monstats, {"npc"});
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "npc",
+      .table = "npc",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 2:
       run_dependency("monstats");
       return 1;
     case 5: {
+      const TableDeclaration& table = declaration();
       TableCallbacks callbacks;
-      callbacks.override_column = resolved_by(kLookups);
-      return convert_table(dirs, "npc", kRecordSize, layout(), &callbacks);
+      callbacks.override_column = resolved_by(*table.lookups);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -50,3 +63,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(npc, handle);
+DECLARE_TABLE(npc, declaration);

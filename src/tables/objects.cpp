@@ -7,6 +7,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -54,6 +55,19 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "objects",
+      .table = "objects",
+      .record_size = 448,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"Id"},
+      .not_used_columns = {"description - not loaded", "Flicker"},
+  };
+  return declared;
+}
+
 // Run-wide: phase 1 runs once per run, so the records are numbered 0, 1, 2, ...
 uint32_t g_next_id = 0;
 
@@ -68,9 +82,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       TableCallbacks callbacks;
       callbacks.fill_unlisted_column = fill_id;
-      callbacks.accepted_columns = {"Id"};
-      callbacks.not_used_columns = {"description - not loaded", "Flicker"};
-      return convert_table(dirs, "objects", 448, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -79,3 +91,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(objects, handle);
+DECLARE_TABLE(objects, declaration);

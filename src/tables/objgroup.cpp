@@ -4,7 +4,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
-#include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -19,6 +19,18 @@ const Layout& layout() {
     return l;
   }();
   return columns;
+}
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "objgroup",
+      .table = "objgroup",
+      .record_size = 52,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"GroupName", "Offset"},
+  };
+  return declared;
 }
 
 // Run-wide: phase 1 runs once per run, so the records are numbered 0, 1, 2, ...
@@ -41,8 +53,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       TableCallbacks callbacks;
       callbacks.fill_unlisted_column = fill_keys;
-      callbacks.accepted_columns = {"GroupName", "Offset"};
-      return convert_table(dirs, "objgroup", 52, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -51,3 +62,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(objgroup, handle);
+DECLARE_TABLE(objgroup, declaration);

@@ -5,6 +5,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -51,22 +52,35 @@ bool write_key(const Record& record, std::string_view header, uint32_t, std::str
 
 const LookupColumns kLookups = {string_key_column("name", 12, FT_UINT16)};
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "pettype",
+      .table = "pettype",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"pet type", "eol"},
+      .provides = {{List::pettype, "pet type", ListCodes::generated}},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
+  const TableDeclaration& table = declaration();
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::pettype) : TableCallbacks{};
-  callbacks.accepted_columns = {"pet type", "eol"};
   switch (phase) {
     case 1:
       callbacks.fill_unlisted_column = collect_key;
-      return convert_table(dirs, "pettype", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     case 2:
       run_dependency("string");
       return 1;
     case 5:
-      callbacks.override_column = resolved_by(kLookups);
+      callbacks.override_column = resolved_by(*table.lookups);
       callbacks.format_custom = format_flags_only;
       callbacks.fill_unlisted_column = write_key;
-      return convert_table(dirs, "pettype", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     default: return 1;
   }
 }
@@ -74,3 +88,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(pettype, handle);
+DECLARE_TABLE(pettype, declaration);

@@ -4,6 +4,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -23,6 +24,19 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "shrines",
+      .table = "shrines",
+      .record_size = 184,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"Shrine Type", "Shrine name"},
+      .not_used_columns = {"Effect"},
+  };
+  return declared;
+}
+
 bool fill_keys(const Record&, std::string_view header, uint32_t record_index, std::string_view, std::string& cell) {
   if (header != "Shrine Type" && header != "Shrine name") return false;
   cell = generated_key("sr", record_index);
@@ -34,9 +48,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       TableCallbacks callbacks;
       callbacks.fill_unlisted_column = fill_keys;
-      callbacks.accepted_columns = {"Shrine Type", "Shrine name"};
-      callbacks.not_used_columns = {"Effect"};
-      return convert_table(dirs, "shrines", 184, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -45,3 +57,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(shrines, handle);
+DECLARE_TABLE(shrines, declaration);

@@ -1,6 +1,6 @@
 #include "tables/skill_columns.h"
 
-#include "engine/conversion.h"
+#include <utility>
 
 LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts) {
   LookupColumns::Names all;
@@ -29,30 +29,37 @@ FillUnlisted key_columns(const SkillTable& table, CodeList* collect) {
   };
 }
 
-TableCallbacks callbacks_of(const SkillTable& table, CodeList* collect) {
-  TableCallbacks callbacks;
-  callbacks.fill_unlisted_column = key_columns(table, collect);
-  callbacks.accepted_columns = {table.key_column};
-  if (!table.eol_column.empty()) callbacks.accepted_columns.push_back(table.eol_column);
-  callbacks.not_used_columns = table.not_used_columns;
-  return callbacks;
-}
-
 }  // namespace
 
-int convert_collecting_keys(const RunDirs& dirs, const SkillTable& table) {
-  CodeList& list = code_list(table.list);
-  list.reset_count();
-  TableCallbacks callbacks = callbacks_of(table, &list);
-  callbacks.on_record_count = list.allocator();
-  callbacks.release_list = [&list] { list.release(); };
-  return convert_table(dirs, table.file, table.record_size, table.layout(), &callbacks);
+TableDeclaration skill_table_declaration(std::string_view module, const SkillTable& table) {
+  NameList accepted = {table.key_column};
+  if (!table.eol_column.empty()) accepted.push_back(table.eol_column);
+  return {
+      .module = module,
+      .table = table.file,
+      .record_size = table.record_size,
+      .layout = &table.layout(),
+      .lookups = &table.lookups(),
+      .accepted_columns = std::move(accepted),
+      .not_used_columns = table.not_used_columns,
+      .provides = {{table.list, table.key_column, ListCodes::generated}},
+  };
 }
 
-int convert_resolving_references(const RunDirs& dirs, const SkillTable& table) {
-  TableCallbacks callbacks = callbacks_of(table, nullptr);
-  const LookupColumns& lookups = table.lookups();
-  callbacks.override_column = resolved_by(lookups);
+int convert_collecting_keys(const RunDirs& dirs, const SkillTable& table, const TableDeclaration& declared) {
+  CodeList& list = code_list(declared.provides[0].list);
+  list.reset_count();
+  TableCallbacks callbacks;
+  callbacks.fill_unlisted_column = key_columns(table, &list);
+  callbacks.on_record_count = list.allocator();
+  callbacks.release_list = [&list] { list.release(); };
+  return convert_declared(dirs, declared, std::move(callbacks));
+}
+
+int convert_resolving_references(const RunDirs& dirs, const SkillTable& table, const TableDeclaration& declared) {
+  TableCallbacks callbacks;
+  callbacks.fill_unlisted_column = key_columns(table, nullptr);
+  callbacks.override_column = resolved_by(*declared.lookups);
   callbacks.format_custom = format_flags_only;  // a table without flag columns never calls it
-  return convert_table(dirs, table.file, table.record_size, table.layout(), &callbacks);
+  return convert_declared(dirs, declared, std::move(callbacks));
 }

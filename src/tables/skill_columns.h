@@ -12,8 +12,8 @@
 #include "engine/module_kit.h"
 #include "engine/table.h"
 #include "lookups/code_list.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
-
 
 // The header lists one after the other (families and single columns of one kind of index column).
 LookupColumns::Names joined(std::initializer_list<LookupColumns::Names> parts);
@@ -31,7 +31,11 @@ struct SkillTable {
   NameList not_used_columns;
 };
 
+// The declaration of a skill table: its layout and index columns, the key column (which
+// provides its list) and the end-of-line column without a field.
+TableDeclaration skill_table_declaration(std::string_view module, const SkillTable& table);
+
 // Phase 1: converts with plain numbers; every record's key becomes the list's next entry.
-int convert_collecting_keys(const RunDirs& dirs, const SkillTable& table);
+int convert_collecting_keys(const RunDirs& dirs, const SkillTable& table, const TableDeclaration& declared);
 // Phase 5: converts with the index columns resolved and the flag columns written out.
-int convert_resolving_references(const RunDirs& dirs, const SkillTable& table);
+int convert_resolving_references(const RunDirs& dirs, const SkillTable& table, const TableDeclaration& declared);

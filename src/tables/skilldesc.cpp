@@ -107,13 +107,18 @@ const SkillTable kSkilldesc = {
     .not_used_columns = {},
 };
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = skill_table_declaration("skilldesc", kSkilldesc);
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_collecting_keys(dirs, kSkilldesc);
+    case 1: return convert_collecting_keys(dirs, kSkilldesc, declaration());
     case 2:
       for (const char* dependency : {"string", "itemtypes", "elemtypes", "missiles"}) run_dependency(dependency);
       return load_formula_store(FormulaStore::skilldesccode, dirs) == 1 ? 1 : 0;
-    case 5: return convert_resolving_references(dirs, kSkilldesc);
+    case 5: return convert_resolving_references(dirs, kSkilldesc, declaration());
     default: return 1;
   }
 }
@@ -121,3 +126,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(skilldesc, handle);
+DECLARE_TABLE(skilldesc, declaration);

@@ -187,9 +187,14 @@ const SkillTable kSkills = {
     },
 };
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = skill_table_declaration("skills", kSkills);
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_collecting_keys(dirs, kSkills);
+    case 1: return convert_collecting_keys(dirs, kSkills, declaration());
     case 2:
       for (const char* dependency : {"playerclass", "skilldesc", "plrmode", "monmode", "itemtypes", "missiles",
                                      "overlay", "itemstatcost", "states", "events", "monstats", "pettype", "skills",
@@ -197,7 +202,7 @@ int handle(const RunDirs& dirs, int phase) {
         run_dependency(dependency);
       }
       return load_formula_store(FormulaStore::skillscode, dirs) == 1 ? 1 : 0;
-    case 5: return convert_resolving_references(dirs, kSkills);
+    case 5: return convert_resolving_references(dirs, kSkills, declaration());
     default: return 1;
   }
 }
@@ -205,3 +210,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(skills, handle);
+DECLARE_TABLE(skills, declaration);

@@ -82,16 +82,21 @@ const SkillTable kStates = {
     .not_used_columns = {"immed"},
 };
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = skill_table_declaration("states", kStates);
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_collecting_keys(dirs, kStates);
+    case 1: return convert_collecting_keys(dirs, kStates, declaration());
     case 2:
       for (const char* dependency :
            {"overlay", "itemstatcost", "sounds", "itemtypes", "events", "skills", "missiles", "colors"}) {
         run_dependency(dependency);
       }
       return 1;
-    case 5: return convert_resolving_references(dirs, kStates);
+    case 5: return convert_resolving_references(dirs, kStates, declaration());
     default: return 1;
   }
 }
@@ -99,3 +104,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(states, handle);
+DECLARE_TABLE(states, declaration);

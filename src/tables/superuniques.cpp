@@ -5,6 +5,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/strings.h"
 #include "tables/monster_support.h"
 
@@ -40,12 +41,24 @@ bool fill_key(const Record&, std::string_view header, uint32_t record_index, std
   return true;
 }
 
-const LookupColumns kLookups =
-    LookupColumns(layout()).codes(List::monstats, {"Class"}).codes(List::monsounds, {"MonSound"});
+// Name is a string key, else the record's own key (written by resolve below).
+const LookupColumns kLookups = LookupColumns(layout())
+                                   .codes(List::monstats, {"Class"})
+                                   .codes(List::monsounds, {"MonSound"})
+                                   .treasure_classes({"TC", "TC(N)", "TC(H)"})
+                                   .by_module(LookupKind::item_name, {"Name"});
 
-bool tc_cell(uint16_t treasure_class, std::string& cell) {
-  cell.assign(treasure_class_name(treasure_class).value_or(""));
-  return true;
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "superuniques",
+      .table = "superuniques",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"Superunique", "*eol"},
+      .provides = {{List::superuniques, "Superunique", ListCodes::generated}},
+  };
+  return declared;
 }
 
 // Name cells written in phase 5 so far: the position of the record whose Name is being
@@ -62,24 +75,18 @@ CellHandler resolve(std::string_view header) {
       return true;
     });
   }
-  uint32_t at = 0;
-  if (header == "TC") at = 44;
-  if (header == "TC(N)") at = 46;
-  if (header == "TC(H)") at = 48;
-  const CellHandler treasure_class =
-      at == 0 ? CellHandler() : cell_of([at](const Record& record, std::string& cell) { return tc_cell(record.u16(at), cell); });
-  return first_answer({kLookups.handler(header), treasure_class});
+  return declaration().lookups->handler(header);
 }
 
 int handle(const RunDirs& dirs, int phase) {
   // Phase 1 collects the list: its callbacks start the list again.
+  const TableDeclaration& table = declaration();
   TableCallbacks callbacks = phase == 1 ? PROVIDER_CALLBACKS(List::superuniques) : TableCallbacks{};
-  callbacks.accepted_columns = {"Superunique", "*eol"};
   switch (phase) {
     case 1:
       run_dependency("string");
       callbacks.override_column = one_column("Name", collect_key);
-      return convert_table(dirs, "superuniques", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     case 2:
       run_dependency("string");
       run_dependency("monstats");
@@ -90,7 +97,7 @@ int handle(const RunDirs& dirs, int phase) {
       g_names_written = 0;
       callbacks.override_column = resolve;
       callbacks.fill_unlisted_column = fill_key;
-      return convert_table(dirs, "superuniques", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     default: return 1;
   }
 }
@@ -98,3 +105,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(superuniques, handle);
+DECLARE_TABLE(superuniques, declaration);

@@ -6,6 +6,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/monster_support.h"
 
 namespace {
@@ -29,6 +30,20 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "treasureclassex",
+      .table = "TreasureClassEx",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = nullptr,
+      .accepted_columns = {"Term"},
+      .not_used_columns = {"SumItems", "TotalProb", "DropChance"},
+      .provides = {{List::treasureclassex, "Treasure Class"}},
+  };
+  return declared;
+}
+
 // "Term" is always "0"; filling it collects the record's name into the list.
 bool collect_name(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
   if (header != "Term") return false;
@@ -42,9 +57,7 @@ int handle(const RunDirs& dirs, int phase) {
       if (copy_text_table(dirs, "treasureclass") == 0) return 0;
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::treasureclassex);
       callbacks.fill_unlisted_column = collect_name;
-      callbacks.not_used_columns = {"SumItems", "TotalProb", "DropChance"};
-      callbacks.accepted_columns = {"Term"};
-      return convert_table(dirs, "TreasureClassEx", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -53,3 +66,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(treasureclassex, handle);
+DECLARE_TABLE(treasureclassex, declaration);
