@@ -75,6 +75,15 @@ LookupColumns& LookupColumns::filtered_string_keys(const Names& headers) {
   return *this;
 }
 
+LookupColumns& LookupColumns::string_keys(LookupKind kind, const Names& headers) {
+  for (const std::string& header : headers) {
+    LookupColumn column = string_key_column(header, 0, FT_UINT32);
+    column.kind = kind;
+    add(header, std::move(column));
+  }
+  return *this;
+}
+
 LookupColumns& LookupColumns::keyword(std::string_view header, std::vector<std::string_view> words) {
   LookupColumn column = list_column(header, 0, FT_UINT32, List::armor);
   column.kind = LookupKind::keyword;
@@ -156,7 +165,8 @@ std::vector<List> lists_read(const LookupColumn& column) {
     case LookupKind::code:
     case LookupKind::code_part:
     case LookupKind::group_parameter:
-    case LookupKind::skill_parameter: return {column.list};
+    case LookupKind::skill_parameter:
+    case LookupKind::joined_codes: return {column.list};
     case LookupKind::treasure_class: return {List::treasureclassex};
     case LookupKind::item_code: return {List::weapons, List::armor, List::misc};
     case LookupKind::cube_input:

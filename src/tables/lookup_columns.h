@@ -36,6 +36,7 @@ enum class LookupKind {
   skill_mode,       // a monseq key, or a monster mode's code
   monster_place,    // a monplace, monstats or superuniques key, by the record's kind
   item_name,        // a string key, else the item's code
+  joined_codes,     // entries of a provider's code list, trailing spaces dropped, joined by commas
 };
 
 // Whether the module's own callbacks write the column's cells (LookupColumns::handler leaves them).
@@ -73,6 +74,8 @@ class LookupColumns {
   LookupColumns& code_parts(List list, size_t from, size_t width, const Names& headers);
   LookupColumns& formulas(FormulaStore store, const Names& headers);
   LookupColumns& filtered_string_keys(const Names& headers);
+  // String-key columns of another string kind (string_key, string_key_any).
+  LookupColumns& string_keys(LookupKind kind, const Names& headers);
   LookupColumns& keyword(std::string_view header, std::vector<std::string_view> words);
   LookupColumns& minus_one_byte(std::string_view header);
   LookupColumns& treasure_classes(const Names& headers);

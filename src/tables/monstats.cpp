@@ -8,16 +8,15 @@
 // monster key list every table with a monster-class index resolves through. Phase 1 converts
 // with plain numbers and collects the keys; phase 5 converts again with the flags decoded and
 // the index columns resolved.
-#include <optional>
 #include <string>
 
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
-#include "engine/text_map.h"
 #include "lookups/code_list.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
-#include "lookups/strings.h"
+#include "tables/lookup_columns.h"
 #include "tables/monster_stats.h"
 
 namespace {
@@ -124,105 +123,73 @@ Layout make_layout() {
   return layout;
 }
 
-// ---- Phase 5 lookups -------------------------------------------------------------------------
-
-enum class Source {
-  monster_key,     // the monster key list of this module
-  string_key,      // the string tables
-  list,            // another provider's code list
-  mode_code,       // the code of a monster mode
-  treasure_class,  // the treasure-class rule
-  skill_mode,      // a skill slot's sequence, or its mode when the sequence is 65535
-};
-
-struct Lookup {
-  Lookup(Source from, List provider = List::monstats, std::optional<std::string_view> excluded_key = std::nullopt)
-      : source(from), list(provider), excluded(excluded_key) {}
-  Source source;
-  List list;                                 // Source::list: the provider
-  std::optional<std::string_view> excluded;  // Source::string_key: a key that counts as none
-  uint32_t offset = 0;                       // of the field, from the layout
-  FieldType type = FT_UINT16;
-  uint32_t mode_offset = 0;  // Source::skill_mode: the slot's mode byte
-};
+// ---- Index columns ---------------------------------------------------------------------------
 
 // Bytes 384-391: the mode (a monmode index) of skill slots 1-8; they have no column.
 constexpr uint32_t kSkillModeBytes = 384;
 constexpr uint16_t kNoSequence = 65535;
 
-using LookupTable = TextMap<Lookup>;
-
-// Every resolved column by its header; field offsets and types come from the layout.
-LookupTable make_lookups() {
-  LookupTable table;
-  auto add = [&table](std::string header, Lookup lookup) {
-    const ColumnDescriptor* field = monstats_layout().find(normalize_column_name(header));
-    lookup.offset = field->offset;
-    lookup.type = field->type;
-    table.emplace(std::move(header), lookup);
-  };
-  auto from_list = [](List list) { return Lookup(Source::list, list); };
-  for (const char* header : {"BaseId", "NextInClass", "spawn", "minion1", "minion2"}) add(header, Source::monster_key);
-  add("NameStr", Source::string_key);
-  add("DescStr", Lookup(Source::string_key, List::monstats, "dummy"));
-  add("MonSound", from_list(List::monsounds));
-  add("UMonSound", from_list(List::monsounds));
-  add("MonStatsEx", from_list(List::monstats2));
-  add("MonProp", from_list(List::monprop));
-  add("MonType", from_list(List::montype));
-  add("AI", from_list(List::monai));
-  add("spawnmode", Source::mode_code);
-  for (const char* header : {"MissA1", "MissA2", "MissS1", "MissS2", "MissS3", "MissS4", "MissC", "MissSQ"}) {
-    add(header, from_list(List::missiles));
-  }
-  for (const std::string_view difficulty : kDifficulty) {
-    for (uint32_t n = 1; n <= 4; ++n) add(numbered_header("TreasureClass", n, difficulty), Source::treasure_class);
-  }
-  add("SkillDamage", from_list(List::skills));
-  for (uint32_t n = 1; n <= 3; ++n) {
-    add(numbered_header("El", n, "Mode"), Source::mode_code);
-    add(numbered_header("El", n, "Type"), from_list(List::elemtypes));
-  }
-  for (uint32_t n = 1; n <= 8; ++n) {
-    add(numbered_header("Skill", n), from_list(List::skills));
-    Lookup mode(Source::skill_mode);
-    mode.mode_offset = kSkillModeBytes + (n - 1);
-    add(numbered_header("Sk", n, "mode"), mode);
-  }
-  return table;
-}
-
-const LookupTable& lookups() {
-  static const LookupTable table = make_lookups();
-  return table;
-}
-
-std::string_view resolve(const Lookup& lookup, const Record& record) {
-  const uint32_t value = lookup.type == FT_UINT8 ? record.u8(lookup.offset) : record.u16(lookup.offset);
-  switch (lookup.source) {
-    case Source::monster_key: return code_text(List::monstats, value);
-    case Source::string_key: return string_key_at(value, lookup.excluded).value_or("");
-    case Source::list: return code_text(lookup.list, value);
-    case Source::mode_code: return monster_mode_code(value);
-    case Source::treasure_class: return treasure_class_name(value).value_or("");
-    case Source::skill_mode: {
-      const uint8_t mode = record.u8(lookup.mode_offset);
-      if (value == kNoSequence && mode != 0) return monster_mode_code(mode);
-      return code_text(List::monseq, value);
+// Every resolved column; field offsets and types come from the layout. The skill slots' modes
+// are written by skill_mode_cell.
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(monstats_layout());
+    LookupColumns::Names missiles;
+    for (const char* header : {"MissA1", "MissA2", "MissS1", "MissS2", "MissS3", "MissS4", "MissC", "MissSQ"}) {
+      missiles.emplace_back(header);
     }
-  }
-  return {};
+    LookupColumns::Names treasure_classes;
+    for (const std::string_view difficulty : kDifficulty) {
+      for (uint32_t n = 1; n <= 4; ++n) treasure_classes.push_back(numbered_header("TreasureClass", n, difficulty));
+    }
+    LookupColumns::Names modes = {"spawnmode"};
+    LookupColumns::Names elements;
+    for (uint32_t n = 1; n <= 3; ++n) {
+      modes.push_back(numbered_header("El", n, "Mode"));
+      elements.push_back(numbered_header("El", n, "Type"));
+    }
+    LookupColumns::Names skills = {"SkillDamage"};
+    LookupColumns::Names skill_modes;
+    for (uint32_t n = 1; n <= 8; ++n) {
+      skills.push_back(numbered_header("Skill", n));
+      skill_modes.push_back(numbered_header("Sk", n, "mode"));
+    }
+    made.codes(List::monstats, {"BaseId", "NextInClass", "spawn", "minion1", "minion2"})
+        .string_keys(LookupKind::string_key_any, {"NameStr"})
+        .string_keys(LookupKind::string_key, {"DescStr"})
+        .codes(List::monsounds, {"MonSound", "UMonSound"})
+        .codes(List::monstats2, {"MonStatsEx"})
+        .codes(List::monprop, {"MonProp"})
+        .codes(List::montype, {"MonType"})
+        .codes(List::monai, {"AI"})
+        .code_parts(List::monmode, kModeCodeFrom, kModeCodeWidth, modes)
+        .codes(List::missiles, missiles)
+        .treasure_classes(treasure_classes)
+        .codes(List::skills, skills)
+        .codes(List::elemtypes, elements)
+        .by_module(LookupKind::skill_mode, skill_modes);
+    return made;
+  }();
+  return columns;
 }
 
-CellHandler resolve_column(std::string_view header) {
-  const auto found = lookups().find(header);
-  if (found == lookups().end()) return {};
-  // Every resolved column makes its cell: the engine calls the lookup itself.
+// Sk1mode-Sk8mode: a skill slot's sequence (a monseq key), or the monster mode its mode byte
+// names when the sequence is 65535.
+constexpr uint32_t kSkillSequences = 392;
+
+std::string_view skill_mode(const void*, uint32_t offset, const Record& record) {
+  const uint16_t sequence = record.u16(offset);
+  const uint8_t mode = record.u8(kSkillModeBytes + (offset - kSkillSequences) / 2);
+  if (sequence == kNoSequence && mode != 0) return monster_mode_code(mode);
+  return code_text(List::monseq, sequence);
+}
+
+CellHandler skill_mode_cell(std::string_view header) {
+  const LookupColumn* column = lookups().find(header);
+  if (column == nullptr || column->kind != LookupKind::skill_mode) return {};
   LookedUpCell cell;
-  cell.lookup = [](const void* source, uint32_t, const Record& record) {
-    return resolve(*static_cast<const Lookup*>(source), record);
-  };
-  cell.source = &found->second;
+  cell.lookup = skill_mode;
+  cell.offset = column->offset;
   return cell;
 }
 
@@ -257,24 +224,36 @@ constexpr std::string_view kDependencies[] = {
     "monmode",  "monseq",    "missiles",  "treasureclassex", "elemtypes", "skills",
 };
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monstats",
+      .table = "monstats",
+      .record_size = kMonstatsRecordSize,
+      .layout = &monstats_layout(),
+      .lookups = &lookups(),
+      .accepted_columns = {"Id", "*eol"},
+      .provides = {{List::monstats, "Id", ListCodes::generated}},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monstats);
       callbacks.fill_unlisted_column = collect_key;
-      callbacks.accepted_columns = {"Id", "*eol"};
-      return convert_table(dirs, "monstats", kMonstatsRecordSize, monstats_layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2:
       for (const std::string_view dependency : kDependencies) run_dependency(dependency);
       return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve_column;
+      callbacks.override_column = resolved_by(*table.lookups, skill_mode_cell);
       callbacks.format_custom = format_flags_only;
       callbacks.fill_unlisted_column = rewrite_key;
-      callbacks.accepted_columns = {"Id", "*eol"};
-      return convert_table(dirs, "monstats", kMonstatsRecordSize, monstats_layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -288,3 +267,4 @@ const Layout& monstats_layout() {
 }
 
 REGISTER_MODULE(monstats, handle);
+DECLARE_TABLE(monstats, declaration);

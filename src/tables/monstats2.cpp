@@ -6,14 +6,16 @@
 // A monstats record points at its row here by index (MonStatsEx); the cell there must show the
 // key of the monster class the row belongs to. So phase 1 makes sure the monster key list
 // exists and collects, at the entry the record's Id names, the key of monster class Id.
+#include <iterator>
 #include <string>
 
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
-#include "engine/text_map.h"
 #include "lookups/code_list.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
+#include "tables/lookup_columns.h"
 #include "tables/monster_stats.h"
 
 namespace {
@@ -132,42 +134,29 @@ std::string component_variants(const Record& record, uint32_t k) {
   return cell;
 }
 
-enum class Source { monster_key, component, mode_code, skill };
-
-struct Lookup {
-  Source source;
-  uint32_t component = 0;
-};
-
-using LookupTable = TextMap<Lookup>;
-
-LookupTable make_lookups() {
-  LookupTable table = {
-      {"Id", {Source::monster_key}},
-      {"ResurrectMode", {Source::mode_code}},
-      {"ResurrectSkill", {Source::skill}},
-  };
-  for (uint32_t k = 0; k < kComponentCount; ++k) table.emplace(kComponentColumns[k], Lookup{Source::component, k});
-  return table;
+// The index columns; the component columns are written by component_cell.
+const LookupColumns& lookups() {
+  static const LookupColumns columns = [] {
+    LookupColumns made(monstats2_layout());
+    made.codes(List::monstats, {"Id"})
+        .code_parts(List::monmode, kModeCodeFrom, kModeCodeWidth, {"ResurrectMode"})
+        .codes(List::skills, {"ResurrectSkill"})
+        .by_module(LookupKind::joined_codes,
+                   LookupColumns::Names(std::begin(kComponentColumns), std::end(kComponentColumns)), List::compcode);
+    return made;
+  }();
+  return columns;
 }
 
-const LookupTable& lookups() {
-  static const LookupTable table = make_lookups();
-  return table;
-}
-
-CellHandler resolve_column(std::string_view header) {
-  const auto found = lookups().find(header);
-  if (found == lookups().end()) return {};
-  return cell_of([lookup = &found->second](const Record& record, std::string& cell) {
-    switch (lookup->source) {
-      case Source::monster_key: cell.assign(code_text(List::monstats, record.u32(0))); break;
-      case Source::component: cell = component_variants(record, lookup->component); break;
-      case Source::mode_code: cell.assign(monster_mode_code(record.u8(267))); break;
-      case Source::skill: cell.assign(code_text(List::skills, record.u16(268))); break;
-    }
-    return true;
-  });
+CellHandler component_cell(std::string_view header) {
+  for (uint32_t k = 0; k < kComponentCount; ++k) {
+    if (header != kComponentColumns[k]) continue;
+    return cell_of([k](const Record& record, std::string& cell) {
+      cell = component_variants(record, k);
+      return true;
+    });
+  }
+  return {};
 }
 
 // ---- Phase 1 collector -----------------------------------------------------------------------
@@ -181,14 +170,27 @@ bool collect_key(const Record& record, std::string& cell) {
   return true;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monstats2",
+      .table = "monstats2",
+      .record_size = kMonstats2RecordSize,
+      .layout = &monstats2_layout(),
+      .lookups = &lookups(),
+      .accepted_columns = {"EOL"},
+      .provides = {{List::monstats2, "Id", ListCodes::generated}},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
       run_dependency("monstats");
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::monstats2);
-      callbacks.override_column = one_column("Id", collect_key);
-      callbacks.accepted_columns = {"EOL"};
-      return convert_table(dirs, "monstats2", kMonstats2RecordSize, monstats2_layout(), &callbacks);
+      callbacks.override_column = one_column(table.provides[0].column, collect_key);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2:
       for (const std::string_view dependency : {"monstats", "compcode", "monmode", "skills"}) {
@@ -197,11 +199,10 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve_column;
+      callbacks.override_column = resolved_by(*table.lookups, component_cell);
       callbacks.format_custom = format_flags_only;
       callbacks.fill_unlisted_column = end_of_line_writer("EOL");
-      callbacks.accepted_columns = {"EOL"};
-      return convert_table(dirs, "monstats2", kMonstats2RecordSize, monstats2_layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -215,3 +216,4 @@ const Layout& monstats2_layout() {
 }
 
 REGISTER_MODULE(monstats2, handle);
+DECLARE_TABLE(monstats2, declaration);
