@@ -39,7 +39,8 @@ std::string lower(std::string_view text) {
 // ---- Reading a table -------------------------------------------------------------------------
 
 // A text table as the rebuild reads a template: a byte-order mark skipped, lines ended by "\n"
-// (a "\r" before it dropped) or by the end of the text, cells split at tabs.
+// (a "\r" before it dropped) or by the end of the text, cells split at tabs. The header's cells
+// point into the bytes: parse_header() once the table is where it stays.
 struct TextTable {
   std::string name;  // the file name as found
   std::string bytes;
@@ -101,7 +102,6 @@ std::optional<TextTable> read_table(const FileSource& source, std::string_view n
   TextTable table;
   table.name = std::move(file->name);
   table.bytes = std::move(file->bytes);
-  table.parse_header();
   return table;
 }
 
@@ -336,6 +336,7 @@ class Checker {
     for (const TableDeclaration* table : table_declarations()) {
       interrupt::check();
       std::optional<TextTable> text = read_table(source_, table->table);
+      if (text) text->parse_header();
       if (!text) {
         report_.notes.push_back("no " + std::string(table->table) + ".txt in " + display_dir() +
                                 " (its codes count as unknown where other tables refer to them)");
@@ -401,6 +402,7 @@ class Checker {
       bool wants_tc_types = lower(table->table) == "itemtypes";
       if (table->provides.empty() && !wants_tc_types) continue;
       std::optional<TextTable> text = read_table(source_, table->table);
+      if (text) text->parse_header();
       for (const ProvidedList& provided : table->provides) {
         CodeSet& set = lists_[static_cast<size_t>(provided.list)];
         set.column = provided.column;

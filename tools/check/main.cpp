@@ -14,6 +14,7 @@
 #include "base/console.h"
 #include "base/files.h"
 #include "check.h"
+#include "findings_page.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +101,14 @@ int run(const std::vector<std::string>& options) {
   }
   if (!writable_path(findings_path, findings_arg, "findings file", report, dir)) return 2;
   if (report_arg && !writable_path(fs::path(*report_arg), *report_arg, "report", report, dir)) return 2;
+  if (report_arg) {
+    std::error_code first, second;
+    if (fs::weakly_canonical(fs::path(*report_arg), first) == fs::weakly_canonical(findings_path, second) && !first &&
+        !second) {
+      say("cannot write report " + *report_arg + ": it is the findings file");
+      return 2;
+    }
+  }
 
   for (const std::string& note : report.notes) say(note);
   // A line per table with findings, in the findings' order.
@@ -122,12 +131,29 @@ int run(const std::vector<std::string>& options) {
   if (!report.findings.empty()) total_line += " (" + counts_text(total) + ")";
   say(total_line);
 
+  // Both files are made before either is put in place: an error leaves neither half-written.
   files::OutputFile findings_file;
-  if (!findings_file.open(findings_path) || !findings_file.commit(check::findings_text(report.findings))) {
+  files::OutputFile report_file;
+  if (!findings_file.open(findings_path)) {
+    say("cannot write findings file " + findings_arg);
+    return 2;
+  }
+  if (report_arg && !report_file.open(fs::path(*report_arg))) {
+    say("cannot write report " + *report_arg);
+    return 2;
+  }
+  if (!findings_file.commit(check::findings_text(report.findings))) {
     say("cannot write findings file " + findings_arg);
     return 2;
   }
   say("findings written to " + findings_arg);
+  if (report_arg) {
+    if (!report_file.commit(check::findings_page(dir_arg, findings_arg, total_line, report))) {
+      say("cannot write report " + *report_arg);
+      return 2;
+    }
+    say("report written to " + *report_arg);
+  }
   return report.findings.empty() ? 0 : 1;
 }
 

@@ -1,0 +1,71 @@
+// Fuzzes txtrebuild-check over arbitrary table bytes and headers. Input: a folder of tables
+// separated by byte 0x01, each part a table name (a known table's name, in any case, or any
+// text), byte 0x02, then its bytes. Checks: the check ends, every finding names a table of the
+// folder, a line of that table (the header being line 1) and a known kind, and the findings file
+// has one line per finding.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "check.h"
+#include "fuzz_kit.h"
+
+namespace {
+
+void make_seeds(const std::filesystem::path& dir, const std::filesystem::path& examples) {
+  const std::string sep = "\x01";
+  // The first lines of a few tables that refer to each other, with a planted fault or two.
+  std::string folder;
+  for (const char* name : {"itemtypes", "weapons", "string", "skills", "skillcalc", "skillscode", "montype"}) {
+    const std::string text = fuzz_kit::read_file(examples / "template" / (std::string(name) + ".txt"));
+    size_t at = 0;
+    for (int line = 0; line < 4 && at != std::string::npos; ++line) at = text.find('\n', at + 1);
+    if (!folder.empty()) folder += sep;
+    folder += std::string(name) + "\x02" + text.substr(0, at == std::string::npos ? text.size() : at + 1);
+  }
+  fuzz_kit::write_seed(dir, "sample-heads", folder);
+  fuzz_kit::write_seed(dir, "small", "montype\x02type\tequiv1\tequiv2\tstrsing\r\nmt0\tmt0\tmt7\t\"x\"\r\n" + sep +
+                                         "string.txt\x02x\ty\r\n");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = (fuzz_kit::initialize(make_seeds), true);
+  (void)ready;
+  std::map<std::string, check::FolderFile> files;  // by lower-cased name
+  for (const std::string& part : fuzz_kit::split(data, size, '\x01')) {
+    const size_t mark = part.find('\x02');
+    if (mark == std::string::npos) continue;
+    std::string name = part.substr(0, mark);
+    if (!name.ends_with(".txt")) name += ".txt";
+    std::string key = name;
+    for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    files.emplace(key, check::FolderFile{name, part.substr(mark + 1)});
+  }
+  const check::FileSource source = [&files](std::string_view name) -> std::optional<check::FolderFile> {
+    std::string key(name);
+    for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto found = files.find(key);
+    if (found == files.end()) return std::nullopt;
+    return found->second;
+  };
+  check::Report report;
+  check::check_files(source, "fuzz", report);
+  size_t lines_written = 0;
+  const std::string text = check::findings_text(report.findings);
+  for (const char c : text) lines_written += c == '\n' ? 1 : 0;
+  if (lines_written != report.findings.size() + 1) __builtin_trap();
+  for (const check::Finding& finding : report.findings) {
+    std::string key = finding.table;
+    for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto table = files.find(key);
+    if (table == files.end() || finding.line == 0) __builtin_trap();
+    size_t lines = 1;
+    for (const char c : table->second.bytes) lines += c == '\n' ? 1 : 0;
+    if (finding.line > lines) __builtin_trap();
+    if (static_cast<size_t>(finding.kind) >= check::kKinds) __builtin_trap();
+  }
+  return 0;
+}
