@@ -30,15 +30,6 @@ const Layout& layout() {
   return columns;
 }
 
-// Level cells written so far in this run; never reset.
-uint32_t g_level_keys = 0;
-
-bool fill_level(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
-  if (header != "Level") return false;
-  cell = generated_key("mv", g_level_keys++);
-  return true;
-}
-
 const TableDeclaration& declaration() {
   static const TableDeclaration declared = {
       .module = "monlvl",
@@ -49,6 +40,15 @@ const TableDeclaration& declaration() {
       .accepted_columns = {"Level"},
   };
   return declared;
+}
+
+// Level cells written so far in this run; never reset.
+uint32_t g_level_keys = 0;
+
+bool fill_level(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
+  if (header != "Level") return false;
+  cell = generated_key("mv", g_level_keys++);
+  return true;
 }
 
 int handle(const RunDirs& dirs, int phase) {

@@ -125,8 +125,10 @@ Layout make_layout() {
 
 // ---- Index columns ---------------------------------------------------------------------------
 
-// Bytes 384-391: the mode (a monmode index) of skill slots 1-8; they have no column.
+// Bytes 384-391: the mode (a monmode index) of skill slots 1-8; they have no column. Their
+// sequences (Sk1mode-Sk8mode) are the 16-bit fields from byte 392.
 constexpr uint32_t kSkillModeBytes = 384;
+constexpr uint32_t kSkillSequences = 392;
 constexpr uint16_t kNoSequence = 65535;
 
 // Every resolved column; field offsets and types come from the layout. The skill slots' modes
@@ -173,10 +175,21 @@ const LookupColumns& lookups() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "monstats",
+      .table = "monstats",
+      .record_size = kMonstatsRecordSize,
+      .layout = &monstats_layout(),
+      .lookups = &lookups(),
+      .accepted_columns = {"Id", "*eol"},
+      .provides = {{List::monstats, "Id", ListCodes::generated}},
+  };
+  return declared;
+}
+
 // Sk1mode-Sk8mode: a skill slot's sequence (a monseq key), or the monster mode its mode byte
 // names when the sequence is 65535.
-constexpr uint32_t kSkillSequences = 392;
-
 std::string_view skill_mode(const void*, uint32_t offset, const Record& record) {
   const uint16_t sequence = record.u16(offset);
   const uint8_t mode = record.u8(kSkillModeBytes + (offset - kSkillSequences) / 2);
@@ -223,19 +236,6 @@ constexpr std::string_view kDependencies[] = {
     "monstats", "monstats2", "string",    "monsounds",       "monprop",  "montype", "monai",
     "monmode",  "monseq",    "missiles",  "treasureclassex", "elemtypes", "skills",
 };
-
-const TableDeclaration& declaration() {
-  static const TableDeclaration declared = {
-      .module = "monstats",
-      .table = "monstats",
-      .record_size = kMonstatsRecordSize,
-      .layout = &monstats_layout(),
-      .lookups = &lookups(),
-      .accepted_columns = {"Id", "*eol"},
-      .provides = {{List::monstats, "Id", ListCodes::generated}},
-  };
-  return declared;
-}
 
 int handle(const RunDirs& dirs, int phase) {
   const TableDeclaration& table = declaration();
