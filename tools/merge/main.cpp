@@ -1,9 +1,11 @@
-// txtrebuild-merge BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR [CONFLICTS_FILE]
+// txtrebuild-merge [--html REPORT] [--settled DECISIONS_FILE] BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR [CONFLICTS_FILE]
 //
 // Combines the changes two folders of text tables (MINE, THEIRS) make to a folder of base tables
 // into OUT_DIR, and lists in CONFLICTS_FILE (default conflicts.txt in the working directory) the
-// cells both changed differently. Everything is checked before anything is written; the files
-// are written whole, all of them at the end.
+// cells both changed differently. With --settled it applies the decisions a modder wrote into an
+// earlier conflicts file (decisions.h); with --html it also writes a page of the merge
+// (merge_report.h). Everything is checked before anything is written; the files are written
+// whole, all of them at the end.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -22,7 +24,9 @@
 #include "base/console.h"
 #include "base/files.h"
 #include "base/interrupt.h"
+#include "decisions.h"
 #include "merge.h"
+#include "merge_report.h"
 #include "table_text.h"
 
 namespace fs = std::filesystem;
@@ -38,10 +42,12 @@ std::string version_line() { return "txtrebuild-merge " TXTREBUILD_VERSION; }
 
 void usage() {
   say(version_line());
-  say("usage: txtrebuild-merge BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR [CONFLICTS_FILE]");
+  say("usage: txtrebuild-merge [--html REPORT] [--settled DECISIONS_FILE] BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR "
+      "[CONFLICTS_FILE]");
   say("  combines the changes that MINE_DIR and THEIRS_DIR make to the .txt tables of BASE_DIR");
   say("  into OUT_DIR, and lists the cells both changed differently in CONFLICTS_FILE");
-  say("  (default conflicts.txt)");
+  say("  (default conflicts.txt); --settled applies the decisions (column take) of an earlier");
+  say("  conflicts file, --html also writes a page of the merge to REPORT");
   say("  exit status: 0 merged, 1 merged with conflicts, 2 error (nothing written)");
 }
 
@@ -114,14 +120,54 @@ size_t allow_many_open_files() {
 #endif
 }
 
-int run(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+// "line 5 (t.txt, row r9, column a)" for the first few stale lines.
+std::string stale_text(const std::vector<const merge::DecisionLine*>& stale) {
+  constexpr size_t kShown = 5;
+  std::string text;
+  for (size_t i = 0; i < stale.size() && i < kShown; ++i) {
+    const merge::DecisionLine& line = *stale[i];
+    text += (i == 0 ? "" : ", ") + std::string("line ") + std::to_string(line.line) + " (" + line.table + ", row " +
+            line.row + ", column " + line.column + ")";
+  }
+  if (stale.size() > kShown) text += " and " + std::to_string(stale.size() - kShown) + " more";
+  return text;
+}
+
+// The same file (also one not there yet), as far as the file system tells.
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code first, second;
+  if (fs::equivalent(a, b, first)) return true;
+  return fs::weakly_canonical(fs::absolute(a), first) == fs::weakly_canonical(fs::absolute(b), second) && !first &&
+         !second;
+}
+
+int run(const std::vector<std::string>& options) {
+  if (options.size() == 1 && (options[0] == "-h" || options[0] == "--help")) {
     usage();
     return 0;
   }
-  if (args.size() == 1 && args[0] == "--version") {
+  if (options.size() == 1 && options[0] == "--version") {
     say(version_line());
     return 0;
+  }
+  // "--html REPORT" and "--settled DECISIONS_FILE" anywhere, each once; the rest are the folders
+  // and the conflicts file.
+  std::optional<std::string> report_arg;
+  std::optional<std::string> decisions_arg;
+  std::vector<std::string> args;
+  for (size_t i = 0; i < options.size(); ++i) {
+    std::optional<std::string>* option = options[i] == "--html"      ? &report_arg
+                                         : options[i] == "--settled" ? &decisions_arg
+                                                                     : nullptr;
+    if (option == nullptr) {
+      args.push_back(options[i]);
+      continue;
+    }
+    if (*option || i + 1 == options.size()) {
+      usage();
+      return 2;
+    }
+    *option = options[++i];
   }
   if (args.size() != 4 && args.size() != 5) {
     usage();
@@ -164,7 +210,32 @@ int run(const std::vector<std::string>& args) {
     errors.push_back("cannot write conflicts file " + conflicts_arg + ": it is inside the input folder " +
                      folders[f].arg);
   }
+  std::optional<fs::path> report_path;
+  if (report_arg) {
+    report_path = fs::path(*report_arg);
+    if (report_arg->empty()) {
+      errors.push_back("cannot write report: the name is empty");
+    } else if (fs::is_directory(*report_path, code)) {
+      errors.push_back("cannot write report " + *report_arg + ": it is a folder");
+    } else if (same_file(*report_path, conflicts_path)) {
+      errors.push_back("cannot write report " + *report_arg + ": it is the conflicts file");
+    } else if (decisions_arg && same_file(*report_path, fs::path(*decisions_arg))) {
+      errors.push_back("cannot write report " + *report_arg + ": it is the decisions file");
+    } else if (const size_t f = enclosing_folder(folder_of(*report_path), folders, same); f != kNone) {
+      errors.push_back("cannot write report " + *report_arg + ": it is inside the input folder " + folders[f].arg);
+    }
+  }
   if (!errors.empty()) return refuse(errors, out_arg, conflicts_arg);
+
+  // The decisions, read whole (CONFLICTS_FILE may be the same file).
+  merge::Decisions decisions;
+  if (decisions_arg) {
+    const std::optional<std::string> text = decisions_arg->empty() ? std::nullopt : files::read_file(*decisions_arg);
+    if (!text || fs::is_directory(*decisions_arg, code)) {
+      return refuse({"cannot read decisions file " + *decisions_arg}, out_arg, conflicts_arg);
+    }
+    if (!decisions.read(*text, *decisions_arg, errors)) return refuse(errors, out_arg, conflicts_arg);
+  }
 
   // The tables, each readable, each output name free for a file.
   const std::vector<TableFile>& base = folders[0].tables;
@@ -218,15 +289,29 @@ int run(const std::vector<std::string>& args) {
     for (const fs::path& folder : made) fs::remove(folder, code);
     return refuse({message}, out_arg, conflicts_arg);
   };
-  if (fs::equivalent(folder_of(conflicts_path), out_dir, code)) {
+  // A merged table is never written over by CONFLICTS_FILE or REPORT.
+  const auto merged_table = [&](const fs::path& path) -> const Job* {
+    if (!fs::equivalent(folder_of(path), out_dir, code)) return nullptr;
     for (const Job& job : jobs) {
-      if (files::ascii_iequal(table_text::display(conflicts_path.filename()), job.name)) {
-        return fail("cannot write conflicts file " + conflicts_arg + ": it is the merged table " + job.name);
-      }
+      if (files::ascii_iequal(table_text::display(path.filename()), job.name)) return &job;
     }
+    return nullptr;
+  };
+  if (const Job* job = merged_table(conflicts_path); job != nullptr) {
+    return fail("cannot write conflicts file " + conflicts_arg + ": it is the merged table " + job->name);
+  }
+  if (const Job* job = report_path ? merged_table(*report_path) : nullptr; job != nullptr) {
+    return fail("cannot write report " + *report_arg + ": it is the merged table " + job->name);
   }
   if (!conflicts_file.open(conflicts_path)) return fail("cannot write conflicts file " + conflicts_arg);
   conflicts_file.append(std::string(merge::kConflictsHeader) + "\r\n");
+  files::OutputFile report_file;
+  std::optional<merge::MergeReport> report;
+  if (report_path) {
+    if (!report_file.open(*report_path)) return fail("cannot write report " + *report_arg);
+    report.emplace(folders[0].arg, folders[1].arg, folders[2].arg, out_arg, conflicts_arg);
+  }
+  merge::Decisions* settle = decisions_arg ? &decisions : nullptr;
 
   std::vector<std::string> console;
   merge::Counts total;
@@ -251,6 +336,7 @@ int run(const std::vector<std::string>& args) {
         return fail("cannot write table " + table_text::display(out_path));
       }
       console.push_back(merge::whole_line(job.name, job.mine != nullptr));
+      if (report) report->add_whole(job.name, job.mine != nullptr);
       continue;
     }
     std::optional<std::string> texts[3];
@@ -261,9 +347,15 @@ int run(const std::vector<std::string>& args) {
     }
     merged.clear();
     conflicts.clear();
-    const merge::Counts counts =
-        merge::merge_tables(job.name, table_text::parse_table(*texts[0]), table_text::parse_table(*texts[1]),
-                            table_text::parse_table(*texts[2]), merged, conflicts);
+    const table_text::Table tables[3] = {table_text::parse_table(*texts[0]), table_text::parse_table(*texts[1]),
+                                         table_text::parse_table(*texts[2])};
+    merge::Counts counts;
+    std::string error;
+    if (!merge::merge_tables(job.name, tables[0], tables[1], tables[2], settle, report ? report->visitor() : nullptr,
+                             merged, conflicts, counts, error)) {
+      return fail(error);
+    }
+    if (report) report->add_table(job.name, tables[0], tables[1], tables[2], counts);
     if (!open_output() || !outputs.back()->append(merged)) {
       return fail("cannot write table " + table_text::display(out_path));
     }
@@ -272,6 +364,25 @@ int run(const std::vector<std::string>& args) {
     total += counts;
     ++tables_merged;
   }
+
+  // Stale lines are kept, after the conflicts.
+  const std::vector<const merge::DecisionLine*> stale = decisions.stale();
+  std::string stale_lines;
+  for (const merge::DecisionLine* line : stale) {
+    for (const std::string_view part : {std::string_view(line->table), std::string_view(line->row),
+                                        std::string_view(line->column), std::string_view(line->base),
+                                        std::string_view(line->mine), std::string_view(line->theirs),
+                                        std::string_view("stale"), merge::take_word(line->take)}) {
+      merge::append_cell(stale_lines, part);
+      stale_lines.push_back('\t');
+    }
+    merge::append_cell(stale_lines, line->value);
+    stale_lines.append("\r\n");
+  }
+  if (!conflicts_file.append(stale_lines)) return fail("cannot write conflicts file " + conflicts_arg);
+  const size_t open = total.conflicts - total.settled;
+  std::string page;
+  if (report) page = report->page(tables_merged, jobs.size() - tables_merged, total, stale.size(), settle != nullptr);
 
   for (size_t j = 0; j < outputs.size(); ++j) {
     if (!outputs[j]->commit()) {
@@ -283,11 +394,20 @@ int run(const std::vector<std::string>& args) {
     say("cannot write conflicts file " + conflicts_arg);
     return 2;
   }
+  if (report && !report_file.commit(page)) {
+    say("cannot write report " + *report_arg);
+    return 2;
+  }
   for (const std::string& line : console) say(line);
   say(merge::total_line(tables_merged, jobs.size() - tables_merged, total));
+  if (settle != nullptr) {
+    say(merge::settled_line(*decisions_arg, total.settled, stale.size(), open));
+    if (!stale.empty()) say("stale (they match no conflict of this merge): " + stale_text(stale));
+  }
   say("tables written to " + out_arg);
   say("conflicts written to " + conflicts_arg);
-  return total.conflicts == 0 ? 0 : 1;
+  if (report) say("report written to " + *report_arg);
+  return open == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -9,164 +9,308 @@ namespace {
 using table_text::kNone;
 using table_text::Matching;
 
-// A row or column of the merge: its index in each version, kNone where a version lacks it.
-struct Slot {
-  size_t base = kNone;
-  size_t mine = kNone;
-  size_t theirs = kNone;
-};
-
 // The rows or columns of the result, and those removed (BASE has them, a side lacks them).
 struct Arrangement {
-  std::vector<Slot> kept;
-  std::vector<Slot> removed;  // in BASE's order
+  std::vector<Place> kept;
+  std::vector<Place> removed;  // in BASE's order
   size_t added = 0;
 };
 
 // Matchings of the three versions: base with mine, base with theirs, mine with theirs.
 // `interleave`: a row only THEIRS added follows the row before it in THEIRS (rows); otherwise
-// those come after all of MINE's (columns).
+// those come after all of MINE's (columns). `back` (by BASE index, may be empty): removed ones a
+// decision brings back; THEIRS's stand where an addition of THEIRS would.
 Arrangement arrange(const Matching& base_mine, const Matching& base_theirs, const Matching& mine_theirs,
-                    bool interleave) {
+                    bool interleave, const std::vector<char>& back) {
+  const auto is_back = [&](size_t b) { return b != kNone && b < back.size() && back[b] != 0; };
   const size_t mine_count = base_mine.first_of_second.size();
   const size_t theirs_count = base_theirs.first_of_second.size();
   Arrangement arrangement;
-  // THEIRS's additions, each with the MINE index (+1) it follows, 0 for first.
-  std::vector<std::pair<size_t, size_t>> added_by_theirs;
+  // THEIRS's additions (and rows it kept that come back), each with the MINE index (+1) it
+  // follows, 0 for first.
+  struct Addition {
+    size_t anchor;
+    size_t theirs;
+    size_t base;
+  };
+  std::vector<Addition> added_by_theirs;
   size_t anchor = 0;
   for (size_t t = 0; t < theirs_count; ++t) {
     const size_t m = mine_theirs.first_of_second[t];
+    const size_t b = base_theirs.first_of_second[t];
     if (m != kNone) {
       anchor = m + 1;  // a row both sides have is in the result
-    } else if (base_theirs.first_of_second[t] == kNone) {
-      added_by_theirs.emplace_back(interleave ? anchor : mine_count, t);
+    } else if (b == kNone || is_back(b)) {
+      added_by_theirs.push_back({interleave ? anchor : mine_count, t, b});
     }
   }
   // Each anchor has one run of THEIRS's additions, which directly follow it in THEIRS.
   std::vector<size_t> run_start(mine_count + 1, kNone);
-  for (size_t a = added_by_theirs.size(); a-- > 0;) run_start[added_by_theirs[a].first] = a;
+  for (size_t a = added_by_theirs.size(); a-- > 0;) run_start[added_by_theirs[a].anchor] = a;
   arrangement.kept.reserve(mine_count + added_by_theirs.size());
   const auto place_run = [&](size_t at) {
-    for (size_t a = run_start[at]; a < added_by_theirs.size() && added_by_theirs[a].first == at; ++a) {
-      arrangement.kept.push_back({kNone, kNone, added_by_theirs[a].second});
-      ++arrangement.added;
+    for (size_t a = run_start[at]; a < added_by_theirs.size() && added_by_theirs[a].anchor == at; ++a) {
+      const Addition& addition = added_by_theirs[a];
+      arrangement.kept.push_back({addition.base, kNone, addition.theirs, 0, true, addition.base != kNone});
+      arrangement.added += addition.base == kNone;
     }
   };
   if (interleave) place_run(0);
   for (size_t m = 0; m < mine_count; ++m) {
-    const Slot slot = {base_mine.first_of_second[m], m, mine_theirs.second_of_first[m]};
-    if (slot.theirs != kNone || slot.base == kNone) {
-      arrangement.kept.push_back(slot);
-      arrangement.added += slot.base == kNone;
+    const size_t b = base_mine.first_of_second[m];
+    const size_t t = mine_theirs.second_of_first[m];
+    if (t != kNone || b == kNone || is_back(b)) {
+      arrangement.kept.push_back({b, m, t, 0, true, t == kNone && b != kNone});
+      arrangement.added += b == kNone;
     }
     if (interleave) place_run(m + 1);
   }
   if (!interleave) place_run(mine_count);
   const size_t base_count = base_mine.second_of_first.size();
   for (size_t b = 0; b < base_count; ++b) {
-    const Slot slot = {b, base_mine.second_of_first[b], base_theirs.second_of_first[b]};
-    if (slot.mine == kNone || slot.theirs == kNone) arrangement.removed.push_back(slot);
+    const Place place = {b, base_mine.second_of_first[b], base_theirs.second_of_first[b], 0, false, false};
+    if ((place.mine == kNone || place.theirs == kNone) && !is_back(b)) arrangement.removed.push_back(place);
   }
+  for (size_t k = 0; k < arrangement.kept.size(); ++k) arrangement.kept[k].order = k;
+  for (size_t k = 0; k < arrangement.removed.size(); ++k) arrangement.removed[k].order = arrangement.kept.size() + k;
   return arrangement;
 }
 
+// The three versions of one cell, and whether each side has both its row and its column.
+struct Cell {
+  std::string_view base;
+  std::string_view mine;
+  std::string_view theirs;
+  bool mine_has;
+  bool theirs_has;
+
+  // One side removed the row or column, and the other changed the cell: a removal conflict.
+  bool removal_conflict() const { return mine_has != theirs_has && (mine_has ? mine : theirs) != base; }
+  const char* removal_note() const { return mine_has ? "removed in theirs" : "removed in mine"; }
+  // For a removal conflict: whether a take keeps the row or column removed (it takes the side
+  // that removed it).
+  bool keeps_removed(Take take) const { return take == (mine_has ? Take::kTheirs : Take::kMine); }
+};
+
 class Merger {
  public:
-  Merger(std::string_view name, const Table& base, const Table& mine, const Table& theirs, std::string& merged,
-         std::string& conflicts)
-      : name_(name), base_(base), mine_(mine), theirs_(theirs), merged_(merged), conflicts_(conflicts),
-        by_name_(table_text::rows_by_name({&base, &mine, &theirs})) {}
+  Merger(std::string_view name, const Table& base, const Table& mine, const Table& theirs, Decisions* decisions,
+         const MarkVisitor* visit, std::string& merged, std::string& conflicts)
+      : name_(name), base_(base), mine_(mine), theirs_(theirs),
+        decisions_(decisions != nullptr && decisions->names_table(name) ? decisions : nullptr), visit_(visit),
+        merged_(merged), conflicts_(conflicts), by_name_(table_text::rows_by_name({&base, &mine, &theirs})) {}
 
-  Counts merge() {
-    const Arrangement columns = arrange(table_text::match_columns(base_.header, mine_.header),
+  bool merge(Counts& counts, std::string& error) {
+    const Matching column_matches[3] = {table_text::match_columns(base_.header, mine_.header),
                                         table_text::match_columns(base_.header, theirs_.header),
-                                        table_text::match_columns(mine_.header, theirs_.header), false);
-    const Arrangement rows = arrange(table_text::match_rows(base_, mine_, by_name_),
+                                        table_text::match_columns(mine_.header, theirs_.header)};
+    const Matching row_matches[3] = {table_text::match_rows(base_, mine_, by_name_),
                                      table_text::match_rows(base_, theirs_, by_name_),
-                                     table_text::match_rows(mine_, theirs_, by_name_), true);
+                                     table_text::match_rows(mine_, theirs_, by_name_)};
+    Arrangement columns = arrange(column_matches[0], column_matches[1], column_matches[2], false, {});
+    Arrangement rows = arrange(row_matches[0], row_matches[1], row_matches[2], true, {});
+    if (decisions_ != nullptr) {
+      std::vector<char> rows_back;
+      std::vector<char> columns_back;
+      if (!returns(rows, columns, rows_back, columns_back, error)) return false;
+      if (!rows_back.empty()) rows = arrange(row_matches[0], row_matches[1], row_matches[2], true, rows_back);
+      if (!columns_back.empty()) {
+        columns = arrange(column_matches[0], column_matches[1], column_matches[2], false, columns_back);
+      }
+    }
+    counts_ = Counts();
     counts_.columns_added = columns.added;
     counts_.columns_removed = columns.removed.size();
     counts_.rows_added = rows.added;
     counts_.rows_removed = rows.removed.size();
-    if (columns.kept.empty() && rows.kept.empty()) return counts_;
+    counts_.rows = rows.kept.size();
+    counts_.columns = columns.kept.size();
 
-    for (size_t c = 0; c < columns.kept.size(); ++c) {
-      if (c != 0) merged_.push_back('\t');
-      merged_.append(header(columns.kept[c]));
-    }
-    merged_.append("\r\n");
-    for (const Slot& row : rows.kept) {
+    if (!columns.kept.empty() || !rows.kept.empty()) {
       for (size_t c = 0; c < columns.kept.size(); ++c) {
         if (c != 0) merged_.push_back('\t');
-        merged_.append(merge_cell(row, columns.kept[c]));
+        merged_.append(header(columns.kept[c]));
       }
       merged_.append("\r\n");
-      for (const Slot& column : columns.removed) removed_cell(row, column);
     }
-    // Rows one side removed, where the other changed cells.
-    for (const Slot& row : rows.removed) {
-      if (row.mine == kNone && row.theirs == kNone) continue;
-      for (const Slot& column : columns.kept) removed_cell(row, column);
-      for (const Slot& column : columns.removed) removed_cell(row, column);
+    for (const Place& row : rows.kept) {
+      const std::string name = row_name(row);
+      for (size_t c = 0; c < columns.kept.size(); ++c) {
+        if (c != 0) merged_.push_back('\t');
+        merged_.append(kept_cell(row, name, columns.kept[c]));
+      }
+      merged_.append("\r\n");
+      for (const Place& column : columns.removed) removed_cell(row, name, column);
     }
-    return counts_;
+    // Rows the result lacks: where one side removed a row the other changed, and (for the page)
+    // BASE's cells.
+    for (const Place& row : rows.removed) {
+      if (row.mine == kNone && row.theirs == kNone && visit_ == nullptr) continue;
+      const std::string name = row_name(row);
+      for (const Place& column : columns.kept) removed_cell(row, name, column);
+      for (const Place& column : columns.removed) removed_cell(row, name, column);
+    }
+    counts = counts_;
+    return true;
   }
 
  private:
-  std::string_view header(const Slot& column) const {
+  std::string_view header(const Place& column) const {
     if (column.mine != kNone) return mine_.header[column.mine];
     if (column.theirs != kNone) return theirs_.header[column.theirs];
     return base_.header[column.base];
   }
 
-  std::string row_name(const Slot& row) const {
+  std::string row_name(const Place& row) const {
     if (row.mine != kNone) return table_text::row_name(mine_, row.mine, by_name_);
     if (row.theirs != kNone) return table_text::row_name(theirs_, row.theirs, by_name_);
     return table_text::row_name(base_, row.base, by_name_);
   }
 
+  Cell cell_at(const Place& row, const Place& column) const {
+    return {base_.cell(row.base, column.base), mine_.cell(row.mine, column.mine),
+            theirs_.cell(row.theirs, column.theirs), row.mine != kNone && column.mine != kNone,
+            row.theirs != kNone && column.theirs != kNone};
+  }
+
+  const DecisionLine* decision(std::string_view row_name, const Place& column, const Cell& cell) {
+    if (decisions_ == nullptr) return nullptr;
+    return decisions_->find({name_, row_name, header(column), cell.base, cell.mine, cell.theirs});
+  }
+
+  // Which removed rows and columns the decisions bring back (by BASE index; left empty when none).
+  // Lines of one row or column that disagree are an error.
+  bool returns(const Arrangement& rows, const Arrangement& columns, std::vector<char>& rows_back,
+               std::vector<char>& columns_back, std::string& error) {
+    struct Votes {
+      size_t keep = 0;  // the first line that keeps it removed
+      size_t back = 0;  // the first line that brings it back
+    };
+    std::vector<Votes> row_votes(base_.rows());
+    std::vector<Votes> column_votes(base_.header.size());
+    const auto vote = [&](const Place& row, const std::string& name, const Place& column) {
+      const Cell cell = cell_at(row, column);
+      if (!cell.removal_conflict()) return;
+      const DecisionLine* line = decision(name, column, cell);
+      if (line == nullptr || line->take == Take::kOpen) return;
+      const bool keep = cell.keeps_removed(line->take);
+      for (Votes* votes : {row.in_result ? nullptr : &row_votes[row.base],
+                           column.in_result ? nullptr : &column_votes[column.base]}) {
+        if (votes == nullptr) continue;
+        size_t& first = keep ? votes->keep : votes->back;
+        if (first == 0) first = line->line;
+      }
+    };
+    for (const Place& row : rows.removed) {
+      if (row.mine == kNone && row.theirs == kNone) continue;
+      const std::string name = row_name(row);
+      for (const Place& column : columns.kept) vote(row, name, column);
+      for (const Place& column : columns.removed) vote(row, name, column);
+    }
+    for (const Place& column : columns.removed) {
+      if (column.mine == kNone && column.theirs == kNone) continue;
+      for (const Place& row : rows.kept) vote(row, row_name(row), column);
+    }
+    const auto settle = [&](const std::vector<Votes>& votes, const Arrangement& arrangement, bool of_rows,
+                            std::vector<char>& back) {
+      for (const Place& place : arrangement.removed) {
+        const Votes& v = votes[place.base];
+        if (v.keep != 0 && v.back != 0) {
+          const size_t first = v.keep < v.back ? v.keep : v.back;
+          const size_t second = v.keep < v.back ? v.back : v.keep;
+          error = "decisions file " + decisions_->file() + ", lines " + std::to_string(first) + " and " +
+                  std::to_string(second) + ": one keeps " + (of_rows ? "row " + row_name(place) : "column " +
+                  std::string(header(place))) + " of " + std::string(name_) +
+                  " removed, the other brings it back";
+          return false;
+        }
+        if (v.back == 0) continue;
+        back.resize(votes.size());
+        back[place.base] = 1;
+      }
+      return true;
+    };
+    return settle(row_votes, rows, true, rows_back) && settle(column_votes, columns, false, columns_back);
+  }
+
   // The merged cell of a row and a column of the result.
-  std::string_view merge_cell(const Slot& row, const Slot& column) {
-    const std::string_view base = base_.cell(row.base, column.base);
-    const std::string_view mine = mine_.cell(row.mine, column.mine);
-    const std::string_view theirs = theirs_.cell(row.theirs, column.theirs);
-    if (mine == base) {
-      counts_.from_theirs += theirs != base;
-      return theirs;
+  std::string_view kept_cell(const Place& row, const std::string& name, const Place& column) {
+    const Cell cell = cell_at(row, column);
+    if (row.back || column.back) {
+      // Brought back: the keeping side's cells, its changes conflicts.
+      const bool from_mine = row.back ? row.mine != kNone : column.mine != kNone;
+      const std::string_view text = from_mine ? cell.mine : cell.theirs;
+      if (!cell.removal_conflict()) return text;
+      return conflict(row, name, column, cell, cell.removal_note(), text);
     }
-    if (theirs == base || theirs == mine) {
+    if (cell.mine == cell.base) {
+      if (cell.theirs != cell.base) {
+        ++counts_.from_theirs;
+        mark(MarkKind::kTheirs, row, name, column, cell, cell.theirs, Take::kOpen);
+      }
+      return cell.theirs;
+    }
+    if (cell.theirs == cell.base || cell.theirs == cell.mine) {
       ++counts_.from_mine;
-      return mine;
+      mark(MarkKind::kMine, row, name, column, cell, cell.mine, Take::kOpen);
+      return cell.mine;
     }
-    conflict(row, column, base, mine, theirs, {});
-    return mine;
+    return conflict(row, name, column, cell, {}, cell.mine);
   }
 
-  // A cell of a row or column that one side removed: a conflict when the other side, which has
-  // both the row and the column, changed it.
-  void removed_cell(const Slot& row, const Slot& column) {
-    const bool mine_has = row.mine != kNone && column.mine != kNone;
-    const bool theirs_has = row.theirs != kNone && column.theirs != kNone;
-    if (mine_has == theirs_has) return;
-    const std::string_view base = base_.cell(row.base, column.base);
-    const std::string_view mine = mine_.cell(row.mine, column.mine);
-    const std::string_view theirs = theirs_.cell(row.theirs, column.theirs);
-    if ((mine_has ? mine : theirs) == base) return;
-    conflict(row, column, base, mine, theirs, mine_has ? "removed in theirs" : "removed in mine");
+  // A cell of a row or column the result lacks: a conflict when the side that has both the row
+  // and the column changed it; for the page, BASE's text.
+  void removed_cell(const Place& row, const std::string& name, const Place& column) {
+    const Cell cell = cell_at(row, column);
+    if (cell.removal_conflict()) {
+      conflict(row, name, column, cell, cell.removal_note(), {});
+    } else if (visit_ != nullptr && !cell.base.empty()) {
+      mark(MarkKind::kRemoved, row, name, column, cell, {}, Take::kOpen);
+    }
   }
 
-  void conflict(const Slot& row, const Slot& column, std::string_view base, std::string_view mine,
-                std::string_view theirs, std::string_view note) {
+  // A conflict: its line, and the text its cell gets (`kept` while open; nothing where the result
+  // lacks the cell).
+  std::string_view conflict(const Place& row, const std::string& name, const Place& column, const Cell& cell,
+                            std::string_view note, std::string_view kept) {
     ++counts_.conflicts;
-    conflicts_.append(name_).append(1, '\t').append(row_name(row)).append(1, '\t').append(header(column));
-    conflicts_.append(1, '\t').append(base).append(1, '\t').append(mine).append(1, '\t').append(theirs);
-    conflicts_.append(1, '\t').append(note).append("\r\n");
+    const DecisionLine* line = decision(name, column, cell);
+    const Take take = line != nullptr ? line->take : Take::kOpen;
+    std::string_view text = kept;
+    if (take != Take::kOpen) {
+      ++counts_.settled;
+      const bool in_result = row.in_result && column.in_result;
+      switch (take) {
+        case Take::kMine: text = cell.mine; break;
+        case Take::kTheirs: text = cell.theirs; break;
+        case Take::kBase: text = cell.base; break;
+        default: text = line->value; break;
+      }
+      if (!in_result) text = {};
+    }
+    for (const std::string_view part : {name_, std::string_view(name), header(column), cell.base, cell.mine,
+                                        cell.theirs, note, take_word(take)}) {
+      append_cell(conflicts_, part);
+      conflicts_.push_back('\t');
+    }
+    append_cell(conflicts_, take != Take::kOpen ? text : line != nullptr ? std::string_view(line->value) : "");
+    conflicts_.append("\r\n");
+    mark(take != Take::kOpen ? MarkKind::kSettled : MarkKind::kConflict, row, name, column, cell, text, take);
+    return text;
+  }
+
+  void mark(MarkKind kind, const Place& row, const std::string& name, const Place& column, const Cell& cell,
+            std::string_view result, Take take) {
+    if (visit_ == nullptr) return;
+    (*visit_)({kind, row, name, column, header(column), cell.base, cell.mine, cell.theirs, result, take});
   }
 
   std::string_view name_;
   const Table& base_;
   const Table& mine_;
   const Table& theirs_;
+  Decisions* decisions_;
+  const MarkVisitor* visit_;
   std::string& merged_;
   std::string& conflicts_;
   const bool by_name_;
@@ -192,12 +336,16 @@ Counts& Counts::operator+=(const Counts& other) {
   columns_added += other.columns_added;
   columns_removed += other.columns_removed;
   conflicts += other.conflicts;
+  settled += other.settled;
+  rows += other.rows;
+  columns += other.columns;
   return *this;
 }
 
-Counts merge_tables(std::string_view table_name, const Table& base, const Table& mine, const Table& theirs,
-                    std::string& merged, std::string& conflicts) {
-  return Merger(table_name, base, mine, theirs, merged, conflicts).merge();
+bool merge_tables(std::string_view table_name, const Table& base, const Table& mine, const Table& theirs,
+                  Decisions* decisions, const MarkVisitor* visit, std::string& merged, std::string& conflicts,
+                  Counts& counts, std::string& error) {
+  return Merger(table_name, base, mine, theirs, decisions, visit, merged, conflicts).merge(counts, error);
 }
 
 std::string merged_line(std::string_view name, const Counts& counts) {
@@ -211,6 +359,11 @@ std::string whole_line(std::string_view name, bool from_mine) {
 std::string total_line(size_t tables_merged, size_t tables_whole, const Counts& counts) {
   return "total: tables merged " + count_text(tables_merged) + ", from one side only " + count_text(tables_whole) +
          "; " + counts_text(counts);
+}
+
+std::string settled_line(std::string_view decisions_file, size_t settled, size_t stale, size_t open) {
+  return "decisions from " + std::string(decisions_file) + ": settled " + count_text(settled) + ", stale " +
+         count_text(stale) + ", open " + count_text(open);
 }
 
 }  // namespace merge
