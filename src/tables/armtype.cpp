@@ -4,13 +4,19 @@
 
 namespace {
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = name_token_declaration("armtype");
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_name_token_table(dirs, "armtype");
+    case 1: return convert_name_token_table(dirs, declaration());
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(armtype, declaration);
 REGISTER_MODULE(armtype, handle);

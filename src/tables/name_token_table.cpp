@@ -2,11 +2,27 @@
 
 #include <utility>
 
-#include "engine/conversion.h"
+namespace {
 
-int convert_name_token_table(const RunDirs& dirs, std::string_view table_name, NameList not_used_columns) {
+constexpr int32_t kRecordSize = 52;
+
+const Layout& layout() {
   static const Layout columns = {{"Name", 0, FT_STRING, 32}, {"Token", 32, FT_STRING, 20}};
-  TableCallbacks callbacks;
-  callbacks.not_used_columns = std::move(not_used_columns);
-  return convert_table(dirs, table_name, 52, columns, &callbacks);
+  return columns;
+}
+
+}  // namespace
+
+TableDeclaration name_token_declaration(std::string_view table_name, NameList not_used_columns) {
+  return {
+      .module = table_name,
+      .table = table_name,
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .not_used_columns = std::move(not_used_columns),
+  };
+}
+
+int convert_name_token_table(const RunDirs& dirs, const TableDeclaration& table) {
+  return convert_declared(dirs, table, TableCallbacks{});
 }

@@ -7,5 +7,10 @@
 
 #include "base/registry.h"
 #include "engine/table.h"
+#include "lookups/declaration.h"
 
-int convert_name_token_table(const RunDirs& dirs, std::string_view table_name, NameList not_used_columns = {});
+// The declaration of a name/token table (module and table named alike): no index columns.
+TableDeclaration name_token_declaration(std::string_view table_name, NameList not_used_columns = {});
+
+// Converts a declared name/token table.
+int convert_name_token_table(const RunDirs& dirs, const TableDeclaration& table);

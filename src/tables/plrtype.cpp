@@ -4,13 +4,19 @@
 
 namespace {
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = name_token_declaration("plrtype");
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_name_token_table(dirs, "plrtype");
+    case 1: return convert_name_token_table(dirs, declaration());
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(plrtype, declaration);
 REGISTER_MODULE(plrtype, handle);
