@@ -11,10 +11,16 @@
 
 namespace {
 
-const ItemNames kNames = {
-    .not_used_columns = {"OpenBetaGfx", "spelloffset", "throwable", "quivered", "Source Art", "Game Art"},
-    .accepted_columns = {"name"},
-};
+const TableDeclaration& declaration() {
+  static const LookupColumns lookups = item_lookups(ItemTable::armor);
+  static const TableDeclaration declared = item_declaration(
+      ItemTable::armor, lookups,
+      {
+          .not_used_columns = {"OpenBetaGfx", "spelloffset", "throwable", "quivered", "Source Art", "Game Art"},
+          .accepted_columns = {"name"},
+      });
+  return declared;
+}
 
 // The "mindam" and "maxdam" columns each have a toggle: within a row the first such column
 // shows the record's number, a second one shows "0", a third the number again. Both toggles
@@ -48,7 +54,8 @@ class DamageToggles {
 
 DamageToggles g_damage;
 
-CellHandler resolve_column(std::string_view header) {
+// The damage columns and namestr; the index columns are answered by the declaration's lookups.
+CellHandler resolve_own(std::string_view header) {
   if (header == "mindam" || header == "maxdam") {
     return [header](const Record&, uint32_t, std::string_view, std::string& cell) { return g_damage.show(header, cell); };
   }
@@ -56,19 +63,21 @@ CellHandler resolve_column(std::string_view header) {
 }
 
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   g_damage.clear();
   switch (phase) {
     case 1: {
+      // The item code is collected while it is written into the "name" column.
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::armor);
-      callbacks.fill_unlisted_column = code_as_name(List::armor);
-      return convert_items(dirs, ItemTable::armor, kNames, std::move(callbacks));
+      callbacks.fill_unlisted_column = code_as_name(table.provides[0].list);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2: run_dependencies({"sounds", "string", "itemtypes"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve_column;
+      callbacks.override_column = resolved_by(*table.lookups, resolve_own);
       callbacks.fill_unlisted_column = code_as_name();
-      return convert_items(dirs, ItemTable::armor, kNames, std::move(callbacks));
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -76,4 +85,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(armor, declaration);
 REGISTER_MODULE(armor, handle);

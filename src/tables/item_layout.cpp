@@ -2,9 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
-#include "engine/conversion.h"
-#include "tables/lookup_columns.h"
 #include "lookups/strings.h"
 
 namespace {
@@ -186,15 +185,25 @@ Layout build_layout(ItemTable table) {
   return layout;
 }
 
-const LookupColumns& common_lookups() {
-  static const LookupColumns columns = {
-      list_column("type", 286, FT_UINT16, List::itemtypes),  list_column("type2", 288, FT_UINT16, List::itemtypes),
-      list_column("dropsound", 292, FT_UINT16, List::sounds), list_column("usesound", 294, FT_UINT16, List::sounds),
-  };
-  return columns;
+constexpr uint32_t kNameStringOffset = 244;
+
+std::string_view table_name(ItemTable table) {
+  switch (table) {
+    case ItemTable::armor: return "armor";
+    case ItemTable::weapons: return "weapons";
+    case ItemTable::misc: break;
+  }
+  return "misc";
 }
 
-constexpr uint32_t kNameStringOffset = 244;
+List item_list(ItemTable table) {
+  switch (table) {
+    case ItemTable::armor: return List::armor;
+    case ItemTable::weapons: return List::weapons;
+    case ItemTable::misc: break;
+  }
+  return List::misc;
+}
 
 }  // namespace
 
@@ -210,27 +219,39 @@ const Layout& item_layout(ItemTable table) {
   return misc;
 }
 
-CellHandler item_column(std::string_view header) {
-  if (header == "namestr") {
-    return cell_of([](const Record& record, std::string& cell) {
-      cell.assign(string_key_at(record.u16(kNameStringOffset), "dummy").value_or(item_code(record)));
-      return true;
-    });
-  }
-  return common_lookups().handler(header);
+LookupColumns item_lookups(ItemTable table) {
+  LookupColumns columns(item_layout(table));
+  columns.codes(List::itemtypes, {"type", "type2"})
+      .codes(List::sounds, {"dropsound", "usesound"})
+      .by_module(LookupKind::item_name, {"namestr"});
+  return columns;
 }
 
-int convert_items(const RunDirs& dirs, ItemTable table, const ItemNames& names, TableCallbacks callbacks) {
-  callbacks.not_used_columns = names.not_used_columns;
-  callbacks.accepted_columns = names.accepted_columns;
-  std::string_view name = "misc";
-  if (table == ItemTable::armor) name = "armor";
-  if (table == ItemTable::weapons) name = "weapons";
-  return convert_table(dirs, name, kItemRecordSize, item_layout(table), &callbacks);
+TableDeclaration item_declaration(ItemTable table, const LookupColumns& lookups, ItemNames names) {
+  return {
+      .module = table_name(table),
+      .table = table_name(table),
+      .record_size = kItemRecordSize,
+      .layout = &item_layout(table),
+      .lookups = &lookups,
+      .accepted_columns = std::move(names.accepted_columns),
+      .not_used_columns = std::move(names.not_used_columns),
+      .provides = {{item_list(table), "code", ListCodes::typed}},
+  };
+}
+
+CellHandler item_column(std::string_view header) {
+  if (header != "namestr") return {};
+  return cell_of([](const Record& record, std::string& cell) {
+    cell.assign(string_key_at(record.u16(kNameStringOffset), "dummy").value_or(item_code(record)));
+    return true;
+  });
 }
 
 FillUnlisted code_as_name(std::optional<List> collect_into) {
   return key_column_writer("name", [](const Record& record) { return std::string(item_code(record)); }, collect_into);
 }
 
-OverrideColumn code_collector(List list) { return text_collector("code", kItemCodeOffset, kItemCodeWidth, list); }
+OverrideColumn code_collector(const ProvidedList& provided) {
+  return text_collector(provided.column, kItemCodeOffset, kItemCodeWidth, provided.list);
+}

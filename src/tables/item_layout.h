@@ -13,7 +13,9 @@
 #include "engine/module_kit.h"
 #include "engine/table.h"
 #include "lookups/code_list.h"
+#include "lookups/declaration.h"
 #include "tables/item_refs.h"
+#include "tables/lookup_columns.h"
 
 enum class ItemTable { armor, weapons, misc };
 
@@ -33,19 +35,24 @@ struct ItemNames {
   NameList accepted_columns;
 };
 
-// Converts one of the item tables (armor, weapons, misc: file names as the tables) with its
-// layout, its name lists and the callbacks.
-int convert_items(const RunDirs& dirs, ItemTable table, const ItemNames& names, TableCallbacks callbacks);
+// The index columns every item table has, by header with their fields from the table's layout:
+// type, type2 (item types), dropsound, usesound (sounds) and namestr (a string key, or the item
+// code when the index names no key; written by item_column). A table adds its own to them.
+LookupColumns item_lookups(ItemTable table);
+
+// The declaration of an item table (armor, weapons, misc: module and file names as the tables):
+// the shared record and layout, these index columns, its name lists and the item code list it
+// provides from its "code" column.
+TableDeclaration item_declaration(ItemTable table, const LookupColumns& lookups, ItemNames names);
 
 // fill_unlisted_column of armor and weapons: the "name" column shows the record's item code
 // (blanks kept); with a list, the code is also collected into it.
 FillUnlisted code_as_name(std::optional<List> collect_into = std::nullopt);
 
-// override_column of a phase 1 that collects from the "code" column: meeting it appends the
-// item code to the list, and the cell keeps its own formatting.
-OverrideColumn code_collector(List list);
+// override_column of a phase 1 that collects the provided list from its column (the item
+// code): meeting it appends the code to the list, and the cell keeps its own formatting.
+OverrideColumn code_collector(const ProvidedList& provided);
 
-// The index columns of every item table: type, type2 (item types), dropsound, usesound
-// (sounds) and namestr (the string key, or the item code when the index names no key).
-// The handler of such a column; none for any other header.
+// The handler of the namestr column (the string key, or the item code when the index names no
+// key); none for any other header.
 CellHandler item_column(std::string_view header);

@@ -5,6 +5,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
@@ -51,49 +52,57 @@ const Layout& layout() {
   return columns;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = {
-      list_column("maxstat", 50, FT_UINT16, List::itemstatcost),
-      list_column("op base", 86, FT_UINT16, List::itemstatcost),
-      list_column("op stat1", 88, FT_UINT16, List::itemstatcost),
-      list_column("op stat2", 90, FT_UINT16, List::itemstatcost),
-      list_column("op stat3", 92, FT_UINT16, List::itemstatcost),
-      list_column("itemevent1", 72, FT_UINT16, List::events),
-      list_column("itemevent2", 74, FT_UINT16, List::events),
-      string_key_column("descstrpos", 56, FT_UINT16),
-      string_key_column("descstrneg", 58, FT_UINT16),
-      string_key_column("descstr2", 60, FT_UINT16),
-      string_key_column("dgrpstrpos", 66, FT_UINT16),
-      string_key_column("dgrpstrneg", 68, FT_UINT16),
-      string_key_column("dgrpstr2", 70, FT_UINT16),
+const LookupColumns kLookups = {
+    list_column("maxstat", 50, FT_UINT16, List::itemstatcost),
+    list_column("op base", 86, FT_UINT16, List::itemstatcost),
+    list_column("op stat1", 88, FT_UINT16, List::itemstatcost),
+    list_column("op stat2", 90, FT_UINT16, List::itemstatcost),
+    list_column("op stat3", 92, FT_UINT16, List::itemstatcost),
+    list_column("itemevent1", 72, FT_UINT16, List::events),
+    list_column("itemevent2", 74, FT_UINT16, List::events),
+    string_key_column("descstrpos", 56, FT_UINT16),
+    string_key_column("descstrneg", 58, FT_UINT16),
+    string_key_column("descstr2", 60, FT_UINT16),
+    string_key_column("dgrpstrpos", 66, FT_UINT16),
+    string_key_column("dgrpstrneg", 68, FT_UINT16),
+    string_key_column("dgrpstr2", 70, FT_UINT16),
+};
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "itemstatcost",
+      .table = "itemstatcost",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"Stat", "*eol"},
+      .provides = {{List::itemstatcost, "Stat", ListCodes::generated}},
   };
-  return columns;
+  return declared;
 }
 
 // The Stat cell is the generated key "is" + ID, whatever the template holds (phase 1 also
 // collects it); "*eol" is 0.
 TableCallbacks with_text_columns(TableCallbacks callbacks, std::optional<List> collect_into) {
   const auto stat = [](const Record& record) { return generated_key("is", record.u32(0)); };
-  callbacks.fill_unlisted_column =
-      fill_columns({key_column_writer("Stat", stat, collect_into), end_of_line_writer("*eol")});
-  callbacks.accepted_columns = {"Stat", "*eol"};
+  callbacks.fill_unlisted_column = fill_columns(
+      {key_column_writer(declaration().provides[0].column, stat, collect_into), end_of_line_writer("*eol")});
   return callbacks;
 }
 
-CellHandler resolve_lookup(std::string_view header) { return lookups().handler(header); }
-
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks = with_text_columns(PROVIDER_CALLBACKS(List::itemstatcost), List::itemstatcost);
-      return convert_table(dirs, "itemstatcost", kRecordSize, layout(), &callbacks);
+      TableCallbacks callbacks = with_text_columns(PROVIDER_CALLBACKS(List::itemstatcost), table.provides[0].list);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2: run_dependencies({"itemstatcost", "string", "events"}); return 1;
     case 5: {
       TableCallbacks callbacks = with_text_columns({}, std::nullopt);
-      callbacks.override_column = resolve_lookup;
+      callbacks.override_column = resolved_by(*table.lookups);
       callbacks.format_custom = format_flags_only;
-      return convert_table(dirs, "itemstatcost", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -101,4 +110,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(itemstatcost, declaration);
 REGISTER_MODULE(itemstatcost, handle);

@@ -9,6 +9,7 @@
 #include "base/registry.h"
 #include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
@@ -42,15 +43,25 @@ const Layout& layout() {
   return columns;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = {
-      list_column("Equiv1", 4, FT_UINT16, List::itemtypes),    list_column("Equiv2", 6, FT_UINT16, List::itemtypes),
-      list_column("Shoots", 12, FT_UINT16, List::itemtypes),   list_column("Quiver", 14, FT_UINT16, List::itemtypes),
-      list_column("BodyLoc1", 10, FT_UINT8, List::bodylocs),   list_column("BodyLoc2", 11, FT_UINT8, List::bodylocs),
-      list_column("StaffMods", 31, FT_UINT8, List::playerclass), list_column("Class", 33, FT_UINT8, List::playerclass),
-      list_column("StorePage", 34, FT_UINT8, List::storepage),
+const LookupColumns kLookups = {
+    list_column("Equiv1", 4, FT_UINT16, List::itemtypes),    list_column("Equiv2", 6, FT_UINT16, List::itemtypes),
+    list_column("Shoots", 12, FT_UINT16, List::itemtypes),   list_column("Quiver", 14, FT_UINT16, List::itemtypes),
+    list_column("BodyLoc1", 10, FT_UINT8, List::bodylocs),   list_column("BodyLoc2", 11, FT_UINT8, List::bodylocs),
+    list_column("StaffMods", 31, FT_UINT8, List::playerclass), list_column("Class", 33, FT_UINT8, List::playerclass),
+    list_column("StorePage", 34, FT_UINT8, List::storepage),
+};
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "itemtypes",
+      .table = "itemtypes",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"ItemType", "*eol"},
+      .provides = {{List::itemtypes, "Code", ListCodes::typed}},
   };
-  return columns;
+  return declared;
 }
 
 int64_t g_treasure_classes = 0;
@@ -61,7 +72,6 @@ TableCallbacks with_text_columns(TableCallbacks callbacks, std::optional<List> c
   const auto code = [](const Record& record) { return std::string(record.text(0, kCodeWidth)); };
   callbacks.fill_unlisted_column =
       fill_columns({key_column_writer("ItemType", code, collect_into), end_of_line_writer("*eol")});
-  callbacks.accepted_columns = {"ItemType", "*eol"};
   return callbacks;
 }
 
@@ -70,15 +80,14 @@ bool count_treasure_class(const Record& record, std::string&) {
   return false;
 }
 
-CellHandler resolve_lookup(std::string_view header) { return lookups().handler(header); }
-
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
       g_treasure_classes = 0;
-      TableCallbacks callbacks = with_text_columns(PROVIDER_CALLBACKS(List::itemtypes), List::itemtypes);
+      TableCallbacks callbacks = with_text_columns(PROVIDER_CALLBACKS(List::itemtypes), table.provides[0].list);
       callbacks.override_column = one_column("TreasureClass", count_treasure_class);
-      const int result = convert_table(dirs, "itemtypes", kRecordSize, layout(), &callbacks);
+      const int result = convert_declared(dirs, table, std::move(callbacks));
       const int32_t offset = static_cast<int32_t>(g_treasure_classes + 1);
       set_tc_offset(offset);
       log_printf("set tc to %d\r\n", offset);
@@ -87,8 +96,8 @@ int handle(const RunDirs& dirs, int phase) {
     case 2: run_dependencies({"bodylocs", "playerclass", "storepage", "itemtypes"}); return 1;
     case 5: {
       TableCallbacks callbacks = with_text_columns({}, std::nullopt);
-      callbacks.override_column = resolve_lookup;
-      return convert_table(dirs, "itemtypes", kRecordSize, layout(), &callbacks);
+      callbacks.override_column = resolved_by(*table.lookups);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -96,4 +105,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(itemtypes, declaration);
 REGISTER_MODULE(itemtypes, handle);

@@ -14,34 +14,31 @@
 
 namespace {
 
-const ItemNames kNames = {
-    .not_used_columns = {"*name", "throwable", "szFlavorText", "Source Art", "Game Art", "special"},
-    .accepted_columns = {"name", "*eol"},
-};
-
 constexpr uint32_t kRarityOffset = 252;
 // A rarity byte of 231 stands for the rarity 999.
 constexpr uint8_t kRarity999 = 231;
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = {
-      list_column("state", 152, FT_UINT16, List::states),
-      list_column("cstate1", 154, FT_UINT16, List::states),
-      list_column("cstate2", 156, FT_UINT16, List::states),
-      list_column("stat1", 158, FT_UINT16, List::itemstatcost),
-      list_column("stat2", 160, FT_UINT16, List::itemstatcost),
-      list_column("stat3", 162, FT_UINT16, List::itemstatcost),
-      string_key_column("spelldescstr", 182, FT_UINT16),
-      formula_column("calc1", 164, FormulaStore::itemscode),
-      formula_column("calc2", 168, FormulaStore::itemscode),
-      formula_column("calc3", 172, FormulaStore::itemscode),
-      formula_column("len", 176, FormulaStore::itemscode),
-      formula_column("spelldesccalc", 184, FormulaStore::itemscode),
-  };
-  return columns;
+// The item columns, and states, stats, the spell description's string key and the item formulas.
+const TableDeclaration& declaration() {
+  static const LookupColumns lookups = [] {
+    LookupColumns made = item_lookups(ItemTable::misc);
+    made.codes(List::states, {"state", "cstate1", "cstate2"})
+        .codes(List::itemstatcost, {"stat1", "stat2", "stat3"})
+        .string_keys(LookupKind::string_key, {"spelldescstr"})
+        .formulas(FormulaStore::itemscode, {"calc1", "calc2", "calc3", "len", "spelldesccalc"});
+    return made;
+  }();
+  static const TableDeclaration declared = item_declaration(
+      ItemTable::misc, lookups,
+      {
+          .not_used_columns = {"*name", "throwable", "szFlavorText", "Source Art", "Game Art", "special"},
+          .accepted_columns = {"name", "*eol"},
+      });
+  return declared;
 }
 
-CellHandler resolve_column(std::string_view header) {
+// The rarity 999 and namestr; the index columns are answered by the declaration's lookups.
+CellHandler resolve_own(std::string_view header) {
   if (header == "rarity") {
     return cell_of([](const Record& record, std::string& cell) {
       if (record.u8(kRarityOffset) != kRarity999) return false;
@@ -49,27 +46,28 @@ CellHandler resolve_column(std::string_view header) {
       return true;
     });
   }
-  return first_answer({lookups().handler(header), item_column(header)});
+  return item_column(header);
 }
 
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
       run_dependencies({"armor", "weapons"});
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::misc);
-      callbacks.override_column = code_collector(List::misc);
-      return convert_items(dirs, ItemTable::misc, kNames, std::move(callbacks));
+      callbacks.override_column = code_collector(table.provides[0]);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2:
       run_dependencies({"itemtypes", "sounds", "states", "itemstatcost", "string"});
       return load_formula_store(FormulaStore::itemscode, dirs);
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve_column;
+      callbacks.override_column = resolved_by(*table.lookups, resolve_own);
       // "name" is the generated key "mi" + the record's position; "*eol" ends every row with 0.
       callbacks.fill_unlisted_column =
           fill_columns({record_index_key("name", "mi", KeySource::always), end_of_line_writer("*eol")});
-      return convert_items(dirs, ItemTable::misc, kNames, std::move(callbacks));
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -77,4 +75,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(misc, declaration);
 REGISTER_MODULE(misc, handle);

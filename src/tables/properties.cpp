@@ -4,6 +4,7 @@
 // tables (affix mods, unique and set props, gem and rune mods, cube mods) resolves through it.
 #include "base/registry.h"
 #include "engine/conversion.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
@@ -38,45 +39,44 @@ bool collect_code(const Record& record, std::string& cell) {
   return true;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    made.codes(List::itemstatcost, numbered("stat", 1, kFunctions));
-    return made;
-  }();
-  return columns;
+// statN through the item stat list.
+const LookupColumns kLookups = LookupColumns(layout()).codes(List::itemstatcost, numbered("stat", 1, kFunctions));
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "properties",
+      .table = "properties",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"*eol"},
+      .not_used_columns = {"*done", "*desc", "*param", "*min", "*max", "*notes"},
+      .provides = {{List::properties, "code", ListCodes::generated}},
+  };
+  return declared;
 }
 
-// Phase 5: the code cell again, and statN through the item stat list.
-CellHandler resolve(std::string_view header) {
-  if (header == "code") {
-    return cell_of([](const Record& record, std::string& cell) {
-      cell = property_key(record);
-      return true;
-    });
-  }
-  return lookups().handler(header);
-}
-
-TableCallbacks with_name_lists(TableCallbacks callbacks) {
-  callbacks.not_used_columns = {"*done", "*desc", "*param", "*min", "*max", "*notes"};
-  callbacks.accepted_columns = {"*eol"};
-  return callbacks;
+// Phase 5: the code cell again; statN is answered by the declaration's lookups.
+bool write_code(const Record& record, std::string& cell) {
+  cell = property_key(record);
+  return true;
 }
 
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
+  const std::string_view code_column = table.provides[0].column;
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::properties));
-      callbacks.override_column = one_column("code", collect_code);
-      return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::properties);
+      callbacks.override_column = one_column(code_column, collect_code);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2: run_dependencies({"itemstatcost"}); return 1;
     case 5: {
-      TableCallbacks callbacks = with_name_lists({});
-      callbacks.override_column = resolve;
+      TableCallbacks callbacks;
+      callbacks.override_column = resolved_by(*table.lookups, one_column(code_column, write_code));
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");
-      return convert_table(dirs, "properties", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -84,4 +84,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(properties, declaration);
 REGISTER_MODULE(properties, handle);

@@ -11,34 +11,33 @@
 
 namespace {
 
-const ItemNames kNames = {
-    .not_used_columns = {"OpenBetaGfx", "special", "quivered", "Source Art", "Game Art"},
-    .accepted_columns = {"name"},
-};
-
-const LookupColumns& lookups() {
-  static const LookupColumns columns = {list_column("hit class", 316, FT_UINT8, List::hitclass)};
-  return columns;
-}
-
-CellHandler resolve_column(std::string_view header) {
-  return first_answer({lookups().handler(header), item_column(header)});
+// The item columns, and the hit class.
+const TableDeclaration& declaration() {
+  static const LookupColumns lookups = item_lookups(ItemTable::weapons).codes(List::hitclass, {"hit class"});
+  static const TableDeclaration declared = item_declaration(
+      ItemTable::weapons, lookups,
+      {
+          .not_used_columns = {"OpenBetaGfx", "special", "quivered", "Source Art", "Game Art"},
+          .accepted_columns = {"name"},
+      });
+  return declared;
 }
 
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::weapons);
-      callbacks.override_column = code_collector(List::weapons);
-      return convert_items(dirs, ItemTable::weapons, kNames, std::move(callbacks));
+      callbacks.override_column = code_collector(table.provides[0]);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2: run_dependencies({"sounds", "string", "itemtypes", "hitclass"}); return 1;
     case 5: {
       if (copy_text_table(dirs, "weaponclass") == 0) return 0;
       TableCallbacks callbacks;
-      callbacks.override_column = resolve_column;
+      callbacks.override_column = resolved_by(*table.lookups, item_column);
       callbacks.fill_unlisted_column = code_as_name();
-      return convert_items(dirs, ItemTable::weapons, kNames, std::move(callbacks));
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -46,4 +45,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(weapons, declaration);
 REGISTER_MODULE(weapons, handle);
