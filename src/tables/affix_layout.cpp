@@ -1,6 +1,7 @@
 #include "tables/affix_layout.h"
 
-#include "engine/conversion.h"
+#include <utility>
+
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
@@ -83,7 +84,7 @@ namespace {
 
 // Mods through the properties list, transformcolor through colors, classspecific and class
 // through playerclass, itypes and etypes through itemtypes.
-LookupColumns magic_lookups(const Layout& layout) {
+LookupColumns build_magic_lookups(const Layout& layout) {
   LookupColumns made(layout);
   made.codes(List::colors, {"transformcolor"})
       .codes(List::playerclass, {"classspecific", "class"})
@@ -93,55 +94,71 @@ LookupColumns magic_lookups(const Layout& layout) {
   return made;
 }
 
-CellHandler resolve_magic_affix(std::string_view header) {
-  static const LookupColumns columns = magic_lookups(magic_affix_layout(AffixTypes::magic));
-  return columns.handler(header);
+const LookupColumns& magic_lookups(AffixTypes types) {
+  static const LookupColumns magic = build_magic_lookups(magic_affix_layout(AffixTypes::magic));
+  static const LookupColumns automagic = build_magic_lookups(magic_affix_layout(AffixTypes::automagic));
+  return types == AffixTypes::automagic ? automagic : magic;
 }
 
-CellHandler resolve_automagic_affix(std::string_view header) {
-  static const LookupColumns columns = magic_lookups(magic_affix_layout(AffixTypes::automagic));
-  return columns.handler(header);
-}
-
-CellHandler resolve_rare_affix(std::string_view header) {
+const LookupColumns& rare_lookups() {
   static const LookupColumns columns = [] {
     LookupColumns made(rare_affix_layout());
     made.codes(List::itemtypes, numbered("itype", 1, kRareItypes))
         .codes(List::itemtypes, numbered("etype", 1, kRareEtypes));
     return made;
   }();
-  return columns.handler(header);
+  return columns;
 }
 
 }  // namespace
 
-int convert_magic_affixes(const RunDirs& dirs, std::string_view table_name, AffixTypes types) {
-  TableCallbacks callbacks;
-  callbacks.override_column = types == AffixTypes::automagic ? resolve_automagic_affix : resolve_magic_affix;
-  callbacks.not_used_columns = {"*comment", "transform"};
-  return convert_table(dirs, table_name, kMagicAffixRecordSize, magic_affix_layout(types), &callbacks);
+TableDeclaration magic_affix_declaration(std::string_view module, std::string_view table, AffixTypes types) {
+  return {
+      .module = module,
+      .table = table,
+      .record_size = kMagicAffixRecordSize,
+      .layout = &magic_affix_layout(types),
+      .lookups = &magic_lookups(types),
+      .not_used_columns = {"*comment", "transform"},
+  };
 }
 
-int convert_rare_affixes(const RunDirs& dirs, std::string_view table_name, bool resolve_item_types) {
-  TableCallbacks callbacks;
-  if (resolve_item_types) callbacks.override_column = resolve_rare_affix;
-  callbacks.not_used_columns = {"divide", "multiply", "add"};
-  return convert_table(dirs, table_name, kRareAffixRecordSize, rare_affix_layout(), &callbacks);
+TableDeclaration rare_affix_declaration(std::string_view module, std::string_view table) {
+  return {
+      .module = module,
+      .table = table,
+      .record_size = kRareAffixRecordSize,
+      .layout = &rare_affix_layout(),
+      .lookups = &rare_lookups(),
+      .not_used_columns = {"divide", "multiply", "add"},
+  };
 }
 
-int handle_magic_affixes(const RunDirs& dirs, int phase, std::string_view table_name) {
+int convert_magic_affixes(const RunDirs& dirs, const TableDeclaration& table) {
+  TableCallbacks callbacks;
+  callbacks.override_column = resolved_by(*table.lookups);
+  return convert_declared(dirs, table, std::move(callbacks));
+}
+
+int convert_rare_affixes(const RunDirs& dirs, const TableDeclaration& table, bool resolve_item_types) {
+  TableCallbacks callbacks;
+  if (resolve_item_types) callbacks.override_column = resolved_by(*table.lookups);
+  return convert_declared(dirs, table, std::move(callbacks));
+}
+
+int handle_magic_affixes(const RunDirs& dirs, int phase, const TableDeclaration& table) {
   switch (phase) {
     case 2: run_dependencies({"properties", "colors", "playerclass", "itemtypes"}); return 1;
-    case 5: return convert_magic_affixes(dirs, table_name, AffixTypes::magic);
+    case 5: return convert_magic_affixes(dirs, table);
     default: return 1;
   }
 }
 
-int handle_rare_affixes(const RunDirs& dirs, int phase, std::string_view table_name) {
+int handle_rare_affixes(const RunDirs& dirs, int phase, const TableDeclaration& table) {
   switch (phase) {
-    case 1: return convert_rare_affixes(dirs, table_name, false);
+    case 1: return convert_rare_affixes(dirs, table, false);
     case 2: run_dependencies({"itemtypes"}); return 1;
-    case 5: return convert_rare_affixes(dirs, table_name, true);
+    case 5: return convert_rare_affixes(dirs, table, true);
     default: return 1;
   }
 }

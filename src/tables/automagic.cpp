@@ -7,14 +7,20 @@
 
 namespace {
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = magic_affix_declaration("automagic", "automagic", AffixTypes::automagic);
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 2: run_dependencies({"playerclass", "itemtypes", "colors", "properties"}); return 1;
-    case 5: return convert_magic_affixes(dirs, "automagic", AffixTypes::automagic);
+    case 5: return convert_magic_affixes(dirs, declaration());
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(automagic, declaration);
 REGISTER_MODULE(automagic, handle);

@@ -6,8 +6,14 @@
 
 namespace {
 
-int handle(const RunDirs& dirs, int phase) { return handle_magic_affixes(dirs, phase, "MagicPrefix"); }
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = magic_affix_declaration("magicprefix", "MagicPrefix", AffixTypes::magic);
+  return declared;
+}
+
+int handle(const RunDirs& dirs, int phase) { return handle_magic_affixes(dirs, phase, declaration()); }
 
 }  // namespace
 
+DECLARE_TABLE(magicprefix, declaration);
 REGISTER_MODULE(magicprefix, handle);

@@ -6,8 +6,14 @@
 
 namespace {
 
-int handle(const RunDirs& dirs, int phase) { return handle_magic_affixes(dirs, phase, "MagicSuffix"); }
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = magic_affix_declaration("magicsuffix", "MagicSuffix", AffixTypes::magic);
+  return declared;
+}
+
+int handle(const RunDirs& dirs, int phase) { return handle_magic_affixes(dirs, phase, declaration()); }
 
 }  // namespace
 
+DECLARE_TABLE(magicsuffix, declaration);
 REGISTER_MODULE(magicsuffix, handle);

@@ -6,8 +6,14 @@
 
 namespace {
 
-int handle(const RunDirs& dirs, int phase) { return handle_rare_affixes(dirs, phase, "RarePrefix"); }
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = rare_affix_declaration("rareprefix", "RarePrefix");
+  return declared;
+}
+
+int handle(const RunDirs& dirs, int phase) { return handle_rare_affixes(dirs, phase, declaration()); }
 
 }  // namespace
 
+DECLARE_TABLE(rareprefix, declaration);
 REGISTER_MODULE(rareprefix, handle);

@@ -6,8 +6,14 @@
 
 namespace {
 
-int handle(const RunDirs& dirs, int phase) { return handle_rare_affixes(dirs, phase, "RareSuffix"); }
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = rare_affix_declaration("raresuffix", "RareSuffix");
+  return declared;
+}
+
+int handle(const RunDirs& dirs, int phase) { return handle_rare_affixes(dirs, phase, declaration()); }
 
 }  // namespace
 
+DECLARE_TABLE(raresuffix, declaration);
 REGISTER_MODULE(raresuffix, handle);
