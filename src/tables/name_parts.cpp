@@ -1,8 +1,10 @@
 #include "tables/name_parts.h"
 
-#include "engine/conversion.h"
+#include <utility>
+
 #include "engine/module_kit.h"
 #include "lookups/strings.h"
+#include "tables/lookup_columns.h"
 
 namespace {
 
@@ -11,29 +13,56 @@ const Layout& layout() {
   return columns;
 }
 
-}  // namespace
-
-int convert_name_parts(const RunDirs& dirs, const NamePartRules& rules, const FillUnlisted& extra_columns,
-                       NameList accepted_columns) {
-  TableCallbacks callbacks;
-  callbacks.override_column = one_column("Name", [&rules](const Record& record, std::string& cell) {
-    const uint16_t index = record.u16(0);
-    if (const auto key = string_key_at(index, rules.excluded_key)) {
-      cell.assign(*key);
-    } else if (!rules.fallback_prefix.empty()) {
-      cell = generated_key(rules.fallback_prefix, index);
-    }
-    return true;
-  });
-  callbacks.fill_unlisted_column = extra_columns;
-  callbacks.accepted_columns = std::move(accepted_columns);
-  return convert_table(dirs, rules.table_name, kNamePartRecordSize, layout(), &callbacks);
+// "Name" as the string key at its index, "dummy" included; an index without a key leaves the
+// cell empty.
+const LookupColumns& string_key_lookups() {
+  static const LookupColumns columns = LookupColumns(layout()).string_keys(LookupKind::string_key_any, {"Name"});
+  return columns;
 }
 
-int handle_name_parts(const RunDirs& dirs, int phase, const NamePartRules& rules) {
+// "Name" written by the module: the string key, else the fallback prefix + the index.
+const LookupColumns& fallback_lookups() {
+  static const LookupColumns columns = LookupColumns(layout()).by_module(LookupKind::item_name, {"Name"});
+  return columns;
+}
+
+}  // namespace
+
+TableDeclaration name_part_declaration(const NamePartRules& rules, NameList accepted_columns) {
+  const bool plain = rules.fallback_prefix.empty() && !rules.excluded_key;
+  return {
+      .module = rules.table_name,
+      .table = rules.table_name,
+      .record_size = kNamePartRecordSize,
+      .layout = &layout(),
+      .lookups = plain ? &string_key_lookups() : &fallback_lookups(),
+      .accepted_columns = std::move(accepted_columns),
+  };
+}
+
+int convert_name_parts(const RunDirs& dirs, const TableDeclaration& table, const NamePartRules& rules,
+                       const FillUnlisted& extra_columns) {
+  TableCallbacks callbacks;
+  // A column of the declaration's string key kind is answered by its lookups; one written by
+  // the module falls through to this cell.
+  callbacks.override_column =
+      resolved_by(*table.lookups, one_column("Name", [&rules](const Record& record, std::string& cell) {
+        const uint16_t index = record.u16(0);
+        if (const auto key = string_key_at(index, rules.excluded_key)) {
+          cell.assign(*key);
+        } else if (!rules.fallback_prefix.empty()) {
+          cell = generated_key(rules.fallback_prefix, index);
+        }
+        return true;
+      }));
+  callbacks.fill_unlisted_column = extra_columns;
+  return convert_declared(dirs, table, std::move(callbacks));
+}
+
+int handle_name_parts(const RunDirs& dirs, int phase, const TableDeclaration& table, const NamePartRules& rules) {
   switch (phase) {
     case 2: run_dependency("string"); return 1;
-    case 5: return convert_name_parts(dirs, rules);
+    case 5: return convert_name_parts(dirs, table, rules);
     default: return 1;
   }
 }

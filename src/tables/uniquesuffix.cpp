@@ -7,8 +7,14 @@ namespace {
 
 const NamePartRules kRules = {"uniquesuffix", "dummy", "us"};
 
-int handle(const RunDirs& dirs, int phase) { return handle_name_parts(dirs, phase, kRules); }
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = name_part_declaration(kRules);
+  return declared;
+}
+
+int handle(const RunDirs& dirs, int phase) { return handle_name_parts(dirs, phase, declaration(), kRules); }
 
 }  // namespace
 
+DECLARE_TABLE(uniquesuffix, declaration);
 REGISTER_MODULE(uniquesuffix, handle);

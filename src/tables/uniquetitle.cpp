@@ -9,6 +9,11 @@ namespace {
 
 const NamePartRules kRules = {"uniquetitle", std::nullopt, ""};
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = name_part_declaration(kRules, {"Namco"});
+  return declared;
+}
+
 uint32_t g_rows_met = 0;  // "Namco" rows met by this module in the run
 
 bool fill_namco(const Record&, std::string_view header, uint32_t, std::string_view template_cell, std::string& cell) {
@@ -24,11 +29,12 @@ bool fill_namco(const Record&, std::string_view header, uint32_t, std::string_vi
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 5: return convert_name_parts(dirs, kRules, fill_namco, {"Namco"});
-    default: return handle_name_parts(dirs, phase, kRules);
+    case 5: return convert_name_parts(dirs, declaration(), kRules, fill_namco);
+    default: return handle_name_parts(dirs, phase, declaration(), kRules);
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(uniquetitle, declaration);
 REGISTER_MODULE(uniquetitle, handle);
