@@ -3,8 +3,8 @@
 // the name's string key and the skills resolved. "Namco" is always "bk" + the record position
 // and "Completed" always "1".
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
@@ -21,16 +21,23 @@ const Layout& layout() {
   return columns;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = {
-      string_key_column("Name", 0, FT_UINT16),
-      list_column("ScrollSkill", 8, FT_UINT32, List::skills),
-      list_column("BookSkill", 12, FT_UINT32, List::skills),
-  };
-  return columns;
-}
+const LookupColumns kLookups = {
+    string_key_column("Name", 0, FT_UINT16),
+    list_column("ScrollSkill", 8, FT_UINT32, List::skills),
+    list_column("BookSkill", 12, FT_UINT32, List::skills),
+};
 
-CellHandler resolve(std::string_view header) { return lookups().handler(header); }
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "books",
+      .table = "books",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"Completed", "Namco"},
+  };
+  return declared;
+}
 
 bool write_completed(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
   if (header != "Completed") return false;
@@ -43,11 +50,10 @@ int handle(const RunDirs& dirs, int phase) {
     case 2: run_dependencies({"string", "skills"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(*declaration().lookups);
       callbacks.fill_unlisted_column =
           fill_columns({record_index_key("Namco", "bk", KeySource::always), write_completed});
-      callbacks.accepted_columns = {"Completed", "Namco"};
-      return convert_table(dirs, "books", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -55,4 +61,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(books, declaration);
 REGISTER_MODULE(books, handle);

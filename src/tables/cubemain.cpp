@@ -5,8 +5,8 @@
 // their b and c forms) show the levels of the output decoded last; "description" is "cm" + the
 // record position.
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
 #include "tables/cube_notation.h"
 #include "tables/item_refs.h"
@@ -60,17 +60,30 @@ const Layout& layout() {
   return columns;
 }
 
-// The class, and the property of every output's mods ("mod N", "b mod N", "c mod N").
-const LookupColumns& lookups() {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    made.codes(List::playerclass, {"class"});
-    for (const Output& output : kOutputs) {
-      made.codes(List::properties, numbered(std::string(output.mod_prefix) + "mod ", 1, kModsPerOutput));
-    }
-    return made;
-  }();
-  return columns;
+// The class, the property of every output's mods ("mod N", "b mod N", "c mod N"), and the
+// inputs and outputs in the recipe notation, written by resolve_own below.
+const LookupColumns kLookups = [] {
+  LookupColumns made(layout());
+  made.codes(List::playerclass, {"class"});
+  for (const Output& output : kOutputs) {
+    made.codes(List::properties, numbered(std::string(output.mod_prefix) + "mod ", 1, kModsPerOutput));
+  }
+  made.by_module(LookupKind::cube_input, numbered("input ", 1, kInputs));
+  for (const Output& output : kOutputs) made.by_module(LookupKind::cube_output, {output.column});
+  return made;
+}();
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "cubemain",
+      .table = "cubemain",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"description", "lvl", "b lvl", "c lvl", "plvl", "b plvl", "c plvl", "ilvl", "b ilvl",
+                           "c ilvl", "*eol"},
+  };
+  return declared;
 }
 
 CellHandler resolve_own(std::string_view header) {
@@ -116,12 +129,10 @@ int handle(const RunDirs& dirs, int phase) {
     case 2: run_dependencies({"playerclass", "properties", "misc", "itemtypes", "uniqueitems", "setitems"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolved_by(lookups(), resolve_own);
+      callbacks.override_column = resolved_by(*declaration().lookups, resolve_own);
       callbacks.fill_unlisted_column = fill_columns(
           {record_index_key("description", "cm", KeySource::always), write_level, end_of_line_writer("*eol")});
-      callbacks.accepted_columns = {"description", "lvl",  "b lvl",  "c lvl",  "plvl", "b plvl",
-                                    "c plvl",      "ilvl", "b ilvl", "c ilvl", "*eol"};
-      return convert_table(dirs, "cubemain", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -129,4 +140,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(cubemain, declaration);
 REGISTER_MODULE(cubemain, handle);

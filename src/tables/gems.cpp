@@ -2,7 +2,7 @@
 // item class: code, param, min, max). Converted in phase 5 only, with the gem's item code and
 // the mods' properties resolved.
 #include "base/registry.h"
-#include "engine/conversion.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
@@ -37,27 +37,26 @@ const Layout& layout() {
   return columns;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    for (const ItemClass& item_class : kItemClasses) {
-      made.codes(List::properties, numbered(item_class.stem, 1, kModsPerClass, "Code"));
-    }
-    return made;
-  }();
-  return columns;
-}
-
 // The gem's code is an item index (weapons, armor and misc together); the mods' codes are
 // properties.
-CellHandler resolve(std::string_view header) {
-  if (header == "code") {
-    return cell_of([](const Record& record, std::string& cell) {
-      cell = item_cell(record.u32(40));
-      return true;
-    });
+const LookupColumns kLookups = [] {
+  LookupColumns made(layout());
+  made.item_codes({"code"});
+  for (const ItemClass& item_class : kItemClasses) {
+    made.codes(List::properties, numbered(item_class.stem, 1, kModsPerClass, "Code"));
   }
-  return lookups().handler(header);
+  return made;
+}();
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "gems",
+      .table = "gems",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+  };
+  return declared;
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -65,8 +64,8 @@ int handle(const RunDirs& dirs, int phase) {
     case 2: run_dependencies({"misc", "properties"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
-      return convert_table(dirs, "gems", kRecordSize, layout(), &callbacks);
+      callbacks.override_column = resolved_by(*declaration().lookups);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -74,4 +73,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(gems, declaration);
 REGISTER_MODULE(gems, handle);

@@ -1,6 +1,6 @@
 // Pieces the item tables share: the property groups of their layouts (prop1 par1 min1 max1,
 // mod1code mod1param ...), the rule that a property's parameter is shown only when its
-// property resolves, the item index, and the collecting and text columns of the providers.
+// property resolves, and the collecting and text columns of the providers.
 #pragma once
 
 #include <cstdint>
@@ -51,9 +51,6 @@ class GroupParameters {
  private:
   std::map<std::string, uint32_t, std::less<>> parameter_offsets_;
 };
-
-// The item code of an item index (weapons, armor and misc together), or empty.
-inline std::string item_cell(uint32_t index) { return std::string(item_code_at(index).value_or("")); }
 
 using OverrideColumn = OverrideHook;
 

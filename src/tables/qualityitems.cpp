@@ -2,7 +2,7 @@
 // to and up to two property mods. Written plain in phase 1 and again in phase 5 with the mods
 // resolved through the properties list.
 #include "base/registry.h"
-#include "engine/conversion.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
@@ -34,21 +34,27 @@ const Layout& layout() {
   return columns;
 }
 
-CellHandler resolve_mods(std::string_view header) {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    made.codes(List::properties, numbered("mod", 1, kMods, "code"));
-    return made;
-  }();
-  return columns.handler(header);
+// The mods' codes are properties.
+const LookupColumns kLookups = LookupColumns(layout()).codes(List::properties, numbered("mod", 1, kMods, "code"));
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "qualityitems",
+      .table = "qualityitems",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .not_used_columns = {"ToHitMin", "ToHitMax", "Dam%Min", "Dam%Max", "AC%Min", "AC%Max", "Dur%Min", "Dur%Max",
+                           "thrown", "level", "multiply", "add"},
+  };
+  return declared;
 }
 
 int convert(const RunDirs& dirs, bool resolve) {
+  const TableDeclaration& table = declaration();
   TableCallbacks callbacks;
-  if (resolve) callbacks.override_column = resolve_mods;
-  callbacks.not_used_columns = {"ToHitMin", "ToHitMax", "Dam%Min", "Dam%Max", "AC%Min",   "AC%Max",
-                                "Dur%Min",  "Dur%Max",  "thrown",  "level",   "multiply", "add"};
-  return convert_table(dirs, "qualityitems", kRecordSize, layout(), &callbacks);
+  if (resolve) callbacks.override_column = resolved_by(*table.lookups);
+  return convert_declared(dirs, table, std::move(callbacks));
 }
 
 int handle(const RunDirs& dirs, int phase) {
@@ -62,4 +68,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(qualityitems, declaration);
 REGISTER_MODULE(qualityitems, handle);

@@ -3,7 +3,7 @@
 // only, with item types, runes (item codes) and properties resolved; a group's parameter is
 // read as a skill.
 #include "base/registry.h"
-#include "engine/conversion.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
 
@@ -50,26 +50,31 @@ std::string skill_parameter_cell(int32_t parameter) {
   return std::to_string(parameter);
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    made.codes(List::itemtypes, numbered("itype", 1, kItypes))
-        .codes(List::itemtypes, numbered("etype", 1, kEtypes))
-        .codes(List::properties, numbered("T1Code", 1, kPropertyGroups));
-    return made;
-  }();
-  return columns;
+// Item types, the runes (item indexes over weapons, armor and misc), the groups' properties, and
+// their parameters, written by resolve_own below.
+const LookupColumns kLookups = LookupColumns(layout())
+                                   .codes(List::itemtypes, numbered("itype", 1, kItypes))
+                                   .codes(List::itemtypes, numbered("etype", 1, kEtypes))
+                                   .item_codes(numbered("Rune", 1, kRunes))
+                                   .codes(List::properties, numbered("T1Code", 1, kPropertyGroups))
+                                   .by_module(LookupKind::skill_parameter, numbered("T1Param", 1, kPropertyGroups),
+                                              List::skills);
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "runes",
+      .table = "runes",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"eol"},
+      .not_used_columns = {"*runes"},
+  };
+  return declared;
 }
 
+// The groups' parameters.
 CellHandler resolve_own(std::string_view header) {
-  if (header.size() == 5) {
-    if (const auto n = header_number(header, "Rune"); n && *n >= 1 && *n <= kRunes) {
-      return cell_of([at = rune_offset(*n)](const Record& record, std::string& cell) {
-        cell = item_cell(record.u32(at));
-        return true;
-      });
-    }
-  }
   if (header.size() == 8) {
     if (const auto n = header_number(header, "T1Param"); n && *n >= 1 && *n <= kPropertyGroups) {
       return cell_of([at = group_offset(*n) + 4](const Record& record, std::string& cell) {
@@ -86,11 +91,9 @@ int handle(const RunDirs& dirs, int phase) {
     case 2: run_dependencies({"itemtypes", "armor", "weapons", "misc", "properties", "skills"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolved_by(lookups(), resolve_own);
+      callbacks.override_column = resolved_by(*declaration().lookups, resolve_own);
       callbacks.fill_unlisted_column = end_of_line_writer("eol");
-      callbacks.not_used_columns = {"*runes"};
-      callbacks.accepted_columns = {"eol"};
-      return convert_table(dirs, "runes", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -98,4 +101,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(runes, declaration);
 REGISTER_MODULE(runes, handle);

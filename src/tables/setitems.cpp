@@ -4,7 +4,7 @@
 // the cube recipes. Written in phase 1 while the list is collected, and again in phase 5 with
 // the set, colours, sounds and properties resolved.
 #include "base/registry.h"
-#include "engine/conversion.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
@@ -56,56 +56,63 @@ const Layout& layout() {
   return columns;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    made.codes(List::sets, {"set"})
-        .codes(List::colors, {"chrtransform", "invtransform"})
-        .codes(List::sounds, {"dropsound", "usesound"})
-        .codes(List::properties, numbered("prop", 1, kPropertyGroups))
-        .codes(List::properties, numbered("aprop", 1, kBonusGroups, "a"))
-        .codes(List::properties, numbered("aprop", 1, kBonusGroups, "b"));
-    return made;
-  }();
-  return columns;
+// The headers of the parameters: parN, aparNa and aparNb.
+std::vector<std::string> parameter_headers() {
+  std::vector<std::string> headers = numbered("par", 1, kPropertyGroups);
+  for (const std::string_view group : {"a", "b"}) {
+    for (std::string& header : numbered("apar", 1, kBonusGroups, group)) headers.push_back(std::move(header));
+  }
+  return headers;
+}
+
+// The set, colours, sounds and properties; the parameters are written by parameters() below.
+const LookupColumns kLookups = LookupColumns(layout())
+                                   .codes(List::sets, {"set"})
+                                   .codes(List::colors, {"chrtransform", "invtransform"})
+                                   .codes(List::sounds, {"dropsound", "usesound"})
+                                   .codes(List::properties, numbered("prop", 1, kPropertyGroups))
+                                   .codes(List::properties, numbered("aprop", 1, kBonusGroups, "a"))
+                                   .codes(List::properties, numbered("aprop", 1, kBonusGroups, "b"))
+                                   .by_module(LookupKind::group_parameter, parameter_headers(), List::properties);
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "setitems",
+      .table = "setitems",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"*eol"},
+      .not_used_columns = {"*item"},
+      .provides = {{List::setitems, "index", ListCodes::typed}},
+  };
+  return declared;
 }
 
 // parN, aparNa and aparNb show their number only when the group's property resolves.
 const GroupParameters& parameters() {
-  static const GroupParameters columns = [] {
-    std::vector<std::string> headers = numbered("par", 1, kPropertyGroups);
-    for (const std::string_view group : {"a", "b"}) {
-      for (std::string& header : numbered("apar", 1, kBonusGroups, group)) headers.push_back(std::move(header));
-    }
-    return GroupParameters(layout(), headers);
-  }();
+  static const GroupParameters columns(layout(), parameter_headers());
   return columns;
 }
 
-CellHandler resolve(std::string_view header) {
-  return first_answer({lookups().handler(header), parameters().handler(header)});
-}
-
-TableCallbacks with_name_lists(TableCallbacks callbacks) {
-  callbacks.not_used_columns = {"*item"};
-  callbacks.accepted_columns = {"*eol"};
-  return callbacks;
-}
+CellHandler resolve_parameter(std::string_view header) { return parameters().handler(header); }
 
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::setitems));
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::setitems);
       // The index name goes into the list; the cell keeps its default formatting.
-      callbacks.override_column = text_collector("index", kIndexOffset, kIndexWidth, List::setitems);
-      return convert_table(dirs, "setitems", kRecordSize, layout(), &callbacks);
+      const ProvidedList& provided = table.provides[0];
+      callbacks.override_column = text_collector(provided.column, kIndexOffset, kIndexWidth, provided.list);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2: run_dependencies({"sets", "colors", "sounds", "properties", "skills"}); return 1;
     case 5: {
-      TableCallbacks callbacks = with_name_lists({});
-      callbacks.override_column = resolve;
+      TableCallbacks callbacks;
+      callbacks.override_column = resolved_by(*table.lookups, resolve_parameter);
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");
-      return convert_table(dirs, "setitems", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -113,4 +120,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(setitems, declaration);
 REGISTER_MODULE(setitems, handle);

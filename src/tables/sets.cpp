@@ -4,8 +4,8 @@
 // uint16 at 0), which is also what the table's list holds for setitems. Phase 1 loads the
 // string tables first; phase 5 resolves the name and the properties.
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 #include "tables/lookup_columns.h"
 #include "lookups/strings.h"
@@ -49,13 +49,26 @@ std::vector<std::string> group_headers(std::string_view partial, std::string_vie
   return headers;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    made.codes(List::properties, group_headers("PCode", "FCode"));
-    return made;
-  }();
-  return columns;
+// The groups' properties, their parameters (written by parameters() below) and the name: a
+// string key, else the set key (written by resolve_own below).
+const LookupColumns kLookups = LookupColumns(layout())
+                                   .codes(List::properties, group_headers("PCode", "FCode"))
+                                   .by_module(LookupKind::group_parameter, group_headers("PParam", "FParam"),
+                                              List::properties)
+                                   .by_module(LookupKind::item_name, {"name"});
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "sets",
+      .table = "sets",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"index", "*eol"},
+      .not_used_columns = {"level"},
+      .provides = {{List::sets, "index", ListCodes::generated}},
+  };
+  return declared;
 }
 
 // PParam and FParam show their number only when the group's property resolves.
@@ -68,10 +81,12 @@ std::string set_key(const Record& record) { return generated_key("se", record.u1
 
 // The template's "index" column: the set key, collected into the list in phase 1; "*eol": "0".
 FillUnlisted set_key_writer(std::optional<List> collect_into) {
-  return fill_columns({key_column_writer("index", set_key, collect_into), end_of_line_writer("*eol")});
+  return fill_columns(
+      {key_column_writer(declaration().provides[0].column, set_key, collect_into), end_of_line_writer("*eol")});
 }
 
-CellHandler resolve(std::string_view header) {
+// The name and the parameters.
+CellHandler resolve_own(std::string_view header) {
   if (header == "name") {
     return cell_of([](const Record& record, std::string& cell) {
       const auto key = string_key_at(record.u16(2));
@@ -79,29 +94,24 @@ CellHandler resolve(std::string_view header) {
       return true;
     });
   }
-  return first_answer({lookups().handler(header), parameters().handler(header)});
-}
-
-int convert(const RunDirs& dirs, TableCallbacks callbacks) {
-  callbacks.not_used_columns = {"level"};
-  callbacks.accepted_columns = {"index", "*eol"};
-  return convert_table(dirs, "sets", kRecordSize, layout(), &callbacks);
+  return parameters().handler(header);
 }
 
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
       run_dependencies({"string"});
       TableCallbacks callbacks = PROVIDER_CALLBACKS(List::sets);
-      callbacks.fill_unlisted_column = set_key_writer(List::sets);
-      return convert(dirs, std::move(callbacks));
+      callbacks.fill_unlisted_column = set_key_writer(table.provides[0].list);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2: run_dependencies({"string", "properties", "skills", "states"}); return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve;
+      callbacks.override_column = resolved_by(*table.lookups, resolve_own);
       callbacks.fill_unlisted_column = set_key_writer(std::nullopt);
-      return convert(dirs, std::move(callbacks));
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -109,4 +119,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(sets, declaration);
 REGISTER_MODULE(sets, handle);

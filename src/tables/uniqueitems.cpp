@@ -3,8 +3,8 @@
 // in record order, for the cube recipes. Written in phase 1 while the list is collected, and
 // again in phase 5 with colours, sounds and properties resolved and the flag bits shown.
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "lookups/key_table.h"
 #include "tables/lookup_columns.h"
 #include "tables/item_refs.h"
@@ -43,40 +43,42 @@ const Layout& layout() {
   return columns;
 }
 
-const LookupColumns& lookups() {
-  static const LookupColumns columns = [] {
-    LookupColumns made(layout());
-    made.codes(List::colors, {"chrtransform", "invtransform"})
-        .codes(List::sounds, {"dropsound", "usesound"})
-        .codes(List::properties, numbered("prop", 1, kPropertyGroups));
-    return made;
-  }();
-  return columns;
-}
+const LookupColumns kLookups = LookupColumns(layout())
+                                   .codes(List::colors, {"chrtransform", "invtransform"})
+                                   .codes(List::sounds, {"dropsound", "usesound"})
+                                   .codes(List::properties, numbered("prop", 1, kPropertyGroups));
 
-CellHandler resolve(std::string_view header) { return lookups().handler(header); }
-
-TableCallbacks with_name_lists(TableCallbacks callbacks) {
-  callbacks.not_used_columns = {"*type", "*uber"};
-  callbacks.accepted_columns = {"*eol"};
-  return callbacks;
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "uniqueitems",
+      .table = "uniqueitems",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"*eol"},
+      .not_used_columns = {"*type", "*uber"},
+      .provides = {{List::uniqueitems, "index", ListCodes::typed}},
+  };
+  return declared;
 }
 
 int handle(const RunDirs& dirs, int phase) {
+  const TableDeclaration& table = declaration();
   switch (phase) {
     case 1: {
-      TableCallbacks callbacks = with_name_lists(PROVIDER_CALLBACKS(List::uniqueitems));
+      TableCallbacks callbacks = PROVIDER_CALLBACKS(List::uniqueitems);
       // The index name goes into the list; the cell keeps its default formatting.
-      callbacks.override_column = text_collector("index", kIndexOffset, kIndexWidth, List::uniqueitems);
-      return convert_table(dirs, "uniqueitems", kRecordSize, layout(), &callbacks);
+      const ProvidedList& provided = table.provides[0];
+      callbacks.override_column = text_collector(provided.column, kIndexOffset, kIndexWidth, provided.list);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     case 2: run_dependencies({"colors", "sounds", "properties"}); return 1;
     case 5: {
-      TableCallbacks callbacks = with_name_lists({});
-      callbacks.override_column = resolve;
+      TableCallbacks callbacks;
+      callbacks.override_column = resolved_by(*table.lookups);
       callbacks.format_custom = format_flags_only;
       callbacks.fill_unlisted_column = end_of_line_writer("*eol");
-      return convert_table(dirs, "uniqueitems", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, table, std::move(callbacks));
     }
     default: return 1;
   }
@@ -84,4 +86,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(uniqueitems, declaration);
 REGISTER_MODULE(uniqueitems, handle);
