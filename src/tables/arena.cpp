@@ -2,6 +2,7 @@
 // not compiled; it keeps the template's name or gets the generated key "ae" + record index.
 #include "base/registry.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -14,15 +15,29 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "arena",
+      .table = "arena",
+      .record_size = 28,
+      .layout = &layout(),
+      .accepted_columns = {"Arena"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1:
-      return convert_with_text_column(dirs, "arena", 28, layout(), "Arena",
-                                      record_index_key("Arena", "ae", KeySource::template_first));
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = record_index_key("Arena", "ae", KeySource::template_first);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
+    }
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(arena, declaration);
 REGISTER_MODULE(arena, handle);

@@ -1,8 +1,8 @@
 // belts: the belt layouts, the number of potion boxes of a belt and each box's place on the
 // screen. Rows are named "bl" + a running number; the template's names are not used.
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -25,6 +25,18 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "belts",
+      .table = "belts",
+      .record_size = 264,
+      .layout = &layout(),
+      .accepted_columns = {"name", "*EOL"},
+      .not_used_columns = {"boxwidth", "boxheight"},
+  };
+  return declared;
+}
+
 uint32_t g_belt_number = 0;  // numbers the "name" cells of one conversion
 
 bool fill_name_and_eol(const Record&, std::string_view header, uint32_t, std::string_view, std::string& cell) {
@@ -45,9 +57,7 @@ int handle(const RunDirs& dirs, int phase) {
       g_belt_number = 0;
       TableCallbacks callbacks;
       callbacks.fill_unlisted_column = fill_name_and_eol;
-      callbacks.not_used_columns = {"boxwidth", "boxheight"};
-      callbacks.accepted_columns = {"name", "*EOL"};
-      return convert_table(dirs, "belts", 264, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -55,4 +65,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(belts, declaration);
 REGISTER_MODULE(belts, handle);

@@ -2,14 +2,10 @@
 // vitality or energy gives, movement, the starting items and skills and the class's skill tab
 // names. Records are paired with the template row of their own class (by the class name), so
 // the template may list the classes in any order.
-#include <optional>
-#include <utility>
-
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
-#include "lookups/strings.h"
 
 namespace {
 
@@ -55,40 +51,29 @@ const Layout& layout() {
   return columns;
 }
 
-// The item locations are body locations, the skills entries of the skills list.
-const LookupColumns kLookups = [] {
-  LookupColumns made(layout());
-  made.codes(List::bodylocs, numbered("item", 1, kItems, "loc"));
-  made.codes(List::skills, {"StartSkill"});
-  made.codes(List::skills, numbered("Skill ", 1, kSkills));
-  return made;
-}();
+// The item locations are body locations, the skills entries of the skills list, the skill tab
+// names string keys ("dummy" being a key like any other).
+const LookupColumns kLookups =
+    LookupColumns(layout())
+        .codes(List::bodylocs, numbered("item", 1, kItems, "loc"))
+        .codes(List::skills, {"StartSkill"})
+        .codes(List::skills, numbered("Skill ", 1, kSkills))
+        .string_keys(LookupKind::string_key_any,
+                     {"StrAllSkills", "StrSkillTab1", "StrSkillTab2", "StrSkillTab3", "StrClassOnly"});
 
-// The skill tab names are string keys ("dummy" being a key like any other).
-std::optional<uint32_t> string_column_at(std::string_view header) {
-  static constexpr std::pair<std::string_view, uint32_t> kStringColumns[] = {
-      {"StrAllSkills", 82}, {"StrSkillTab1", 84}, {"StrSkillTab2", 86}, {"StrSkillTab3", 88}, {"StrClassOnly", 90}};
-  for (const auto& [name, at] : kStringColumns) {
-    if (header == name) return at;
-  }
-  return std::nullopt;
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "charstats",
+      .table = "charstats",
+      .record_size = 196,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .not_used_columns = {"tot", "Comment", "#walk", "#run", "#swing", "#spell", "#gethit", "#bow"},
+  };
+  return declared;
 }
 
 std::string class_key(const Record& record) { return std::string(record.text(kClassAt, kClassWidth)); }
-
-// Body locations, skills and skill tab strings are written as the keys they refer to.
-CellHandler string_column(std::string_view header) {
-  const auto at = string_column_at(header);
-  if (!at) return {};
-  return cell_of([at = *at](const Record& record, std::string& cell) {
-    cell.assign(string_key_at(record.u16(at)).value_or(""));
-    return true;
-  });
-}
-
-CellHandler resolve_reference(std::string_view header) {
-  return first_answer({kLookups.handler(header), string_column(header)});
-}
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
@@ -100,9 +85,8 @@ int handle(const RunDirs& dirs, int phase) {
     case 5: {
       TableCallbacks callbacks;
       callbacks.key_of_record = class_key;
-      callbacks.override_column = resolve_reference;
-      callbacks.not_used_columns = {"tot", "Comment", "#walk", "#run", "#swing", "#spell", "#gethit", "#bow"};
-      return convert_table(dirs, "charstats", 196, layout(), &callbacks);
+      callbacks.override_column = resolved_by(*declaration().lookups);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -110,4 +94,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(charstats, declaration);
 REGISTER_MODULE(charstats, handle);

@@ -2,8 +2,8 @@
 // starts. "Class" is written as the player class's code; "Template" keeps the template's name
 // or gets the generated key "ct" + record index. Skills and item locations stay numbers.
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
 
 namespace {
@@ -38,7 +38,19 @@ const Layout& layout() {
 
 const LookupColumns kLookups = LookupColumns(layout()).codes(List::playerclass, {"Class"});
 
-CellHandler resolve_class(std::string_view header) { return kLookups.handler(header); }
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "chartemplate",
+      .table = "chartemplate",
+      .record_size = 240,
+      .layout = &layout(),
+      .lookups = &kLookups,
+      .accepted_columns = {"Template"},
+      .not_used_columns = {"tot", "LifePerLevel", "ManaPerLevel", "LifePerVitality", "ManaPerMagic", "Total Skills",
+                           "SkillName", "baseWClass"},
+  };
+  return declared;
+}
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
@@ -47,12 +59,9 @@ int handle(const RunDirs& dirs, int phase) {
       return 1;
     case 5: {
       TableCallbacks callbacks;
-      callbacks.override_column = resolve_class;
+      callbacks.override_column = resolved_by(*declaration().lookups);
       callbacks.fill_unlisted_column = record_index_key("Template", "ct", KeySource::template_first);
-      callbacks.not_used_columns = {"tot",          "LifePerLevel", "ManaPerLevel", "LifePerVitality",
-                                    "ManaPerMagic", "Total Skills", "SkillName",    "baseWClass"};
-      callbacks.accepted_columns = {"Template"};
-      return convert_table(dirs, "chartemplate", 240, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -60,4 +69,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(chartemplate, declaration);
 REGISTER_MODULE(chartemplate, handle);

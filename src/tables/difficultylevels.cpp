@@ -3,6 +3,7 @@
 // cube's text-only tables cubemod and cubetype are copied along with it.
 #include "base/registry.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -34,12 +35,24 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "difficultylevels",
+      .table = "DifficultyLevels",
+      .record_size = 88,
+      .layout = &layout(),
+      .accepted_columns = {"Name"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
     case 1: {
       if (copy_text_table(dirs, "cubemod") == 0 || copy_text_table(dirs, "cubetype") == 0) return 0;
-      return convert_with_text_column(dirs, "DifficultyLevels", 88, layout(), "Name",
-                                      record_index_key("Name", "dl", KeySource::template_first));
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = record_index_key("Name", "dl", KeySource::template_first);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -47,4 +60,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(difficultylevels, declaration);
 REGISTER_MODULE(difficultylevels, handle);

@@ -3,6 +3,7 @@
 // level, keeps the template's own cell.
 #include "base/registry.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -13,6 +14,17 @@ const Layout& layout() {
       {"Assassin", 24, FT_UINT32, 4}, {"ExpRatio", 28, FT_UINT32, 4},
   };
   return columns;
+}
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "experience",
+      .table = "Experience",
+      .record_size = 32,
+      .layout = &layout(),
+      .accepted_columns = {"Level"},
+  };
+  return declared;
 }
 
 bool fill_level(const Record&, std::string_view header, uint32_t record_index, std::string_view template_cell,
@@ -28,11 +40,16 @@ bool fill_level(const Record&, std::string_view header, uint32_t record_index, s
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_with_text_column(dirs, "Experience", 32, layout(), "Level", fill_level);
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = fill_level;
+      return convert_declared(dirs, declaration(), std::move(callbacks));
+    }
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(experience, declaration);
 REGISTER_MODULE(experience, handle);

@@ -1,6 +1,7 @@
 // gamble: the item codes a vendor offers for gambling. "name" repeats the record's code.
 #include "base/registry.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -11,6 +12,17 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "gamble",
+      .table = "gamble",
+      .record_size = 12,
+      .layout = &layout(),
+      .accepted_columns = {"name"},
+  };
+  return declared;
+}
+
 bool fill_name(const Record& record, std::string_view header, uint32_t, std::string_view, std::string& cell) {
   if (header != "name") return false;
   cell.assign(record.text(0, kCodeWidth));
@@ -19,11 +31,16 @@ bool fill_name(const Record& record, std::string_view header, uint32_t, std::str
 
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_with_text_column(dirs, "gamble", 12, layout(), "name", fill_name);
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = fill_name;
+      return convert_declared(dirs, declaration(), std::move(callbacks));
+    }
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(gamble, declaration);
 REGISTER_MODULE(gamble, handle);

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -42,15 +42,29 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "inventory",
+      .table = "inventory",
+      .record_size = 240,
+      .layout = &layout(),
+      .accepted_columns = {"class"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1:
-      return convert_with_text_column(dirs, "inventory", 240, layout(), "class",
-                                      record_index_key("class", "iv", KeySource::always));
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = record_index_key("class", "iv", KeySource::always);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
+    }
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(inventory, declaration);
 REGISTER_MODULE(inventory, handle);

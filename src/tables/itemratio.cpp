@@ -2,6 +2,7 @@
 // always the generated key "ir" + record index.
 #include "base/registry.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -18,15 +19,29 @@ const Layout& layout() {
   return columns;
 }
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "itemratio",
+      .table = "itemratio",
+      .record_size = 68,
+      .layout = &layout(),
+      .accepted_columns = {"Function"},
+  };
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1:
-      return convert_with_text_column(dirs, "itemratio", 68, layout(), "Function",
-                                      record_index_key("Function", "ir", KeySource::always));
+    case 1: {
+      TableCallbacks callbacks;
+      callbacks.fill_unlisted_column = record_index_key("Function", "ir", KeySource::always);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
+    }
     default: return 1;
   }
 }
 
 }  // namespace
 
+DECLARE_TABLE(itemratio, declaration);
 REGISTER_MODULE(itemratio, handle);

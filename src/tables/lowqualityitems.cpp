@@ -2,8 +2,8 @@
 // name per record, converted once in phase 1. A record without a name gets the generated key
 // "li" + its row position, counted by a run-wide counter that every row advances.
 #include "base/registry.h"
-#include "engine/conversion.h"
 #include "engine/module_kit.h"
+#include "lookups/declaration.h"
 
 namespace {
 
@@ -14,6 +14,16 @@ uint32_t g_rows_met = 0;  // rows met by this module in the run
 const Layout& layout() {
   static const Layout columns = {{"Name", 0, FT_STRING, 34}};
   return columns;
+}
+
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = {
+      .module = "lowqualityitems",
+      .table = "lowqualityitems",
+      .record_size = kRecordSize,
+      .layout = &layout(),
+  };
+  return declared;
 }
 
 bool fill_name(const Record& record, std::string& cell) {
@@ -28,7 +38,7 @@ int handle(const RunDirs& dirs, int phase) {
     case 1: {
       TableCallbacks callbacks;
       callbacks.override_column = one_column("Name", fill_name);
-      return convert_table(dirs, "lowqualityitems", kRecordSize, layout(), &callbacks);
+      return convert_declared(dirs, declaration(), std::move(callbacks));
     }
     default: return 1;
   }
@@ -36,4 +46,5 @@ int handle(const RunDirs& dirs, int phase) {
 
 }  // namespace
 
+DECLARE_TABLE(lowqualityitems, declaration);
 REGISTER_MODULE(lowqualityitems, handle);
