@@ -132,6 +132,26 @@ LookupColumns& LookupColumns::by_module(LookupKind kind, std::initializer_list<s
   return by_module(kind, names, list);
 }
 
+LookupColumns& LookupColumns::generated_keys(LookupKind kind, std::string_view prefix, const Names& headers) {
+  for (const std::string& header : headers) {
+    LookupColumn column = list_column(header, 0, FT_UINT32, List::armor);
+    column.kind = kind;
+    column.key_prefix = prefix;
+    add(header, std::move(column));
+  }
+  return *this;
+}
+
+LookupColumns& LookupColumns::also_written(std::string_view header, std::vector<std::string_view> texts) {
+  const auto found = columns_.find(header);
+  if (found == columns_.end()) {
+    missing_.emplace_back(header);
+    return *this;
+  }
+  found->second.also_written.insert(found->second.also_written.end(), texts.begin(), texts.end());
+  return *this;
+}
+
 size_t LookupColumns::formula_count() const {
   size_t count = 0;
   for (const auto& [header, column] : columns_) count += column.kind == LookupKind::formula ? 1 : 0;
@@ -180,7 +200,8 @@ std::vector<List> lists_read(const LookupColumn& column) {
 
 bool reads_string_keys(LookupKind kind) {
   return kind == LookupKind::string_key || kind == LookupKind::string_key_filtered ||
-         kind == LookupKind::string_key_any || kind == LookupKind::item_name;
+         kind == LookupKind::string_key_any || kind == LookupKind::item_name ||
+         kind == LookupKind::string_key_or_generated;
 }
 
 std::optional<std::string_view> lookup_text(const Record& record, const LookupColumn& column) {

@@ -37,6 +37,9 @@ enum class LookupKind {
   monster_place,    // a monplace, monstats or superuniques key, by the record's kind
   item_name,        // a string key, else the item's code
   joined_codes,     // entries of a provider's code list, trailing spaces dropped, joined by commas
+  number,           // the field's number, with the texts also_written for some values
+  generated_key,    // key_prefix and the field's number
+  string_key_or_generated,  // a string key, else key_prefix and the field's number
 };
 
 // Whether the module's own callbacks write the column's cells (LookupColumns::handler leaves them).
@@ -53,6 +56,8 @@ struct LookupColumn {
   size_t part_from = 0;
   size_t part_width = 0;
   std::vector<std::string_view> words;
+  std::string_view key_prefix;                // generated_key, string_key_or_generated
+  std::vector<std::string_view> also_written;  // texts the module writes besides, for particular values
 };
 
 LookupColumn list_column(std::string_view header, uint32_t offset, FieldType type, List list);
@@ -84,6 +89,12 @@ class LookupColumns {
   // provider of a code kind); a column without a field is declared too.
   LookupColumns& by_module(LookupKind kind, const Names& headers, List list = List::armor);
   LookupColumns& by_module(LookupKind kind, std::initializer_list<std::string_view> headers, List list = List::armor);
+  // Columns of generated keys written by the module: prefix and the field's number (kind
+  // generated_key or string_key_or_generated).
+  LookupColumns& generated_keys(LookupKind kind, std::string_view prefix, const Names& headers);
+  // Texts the module writes in a declared column besides what its kind gives (a marker row, a
+  // value shown otherwise): the column must be declared first.
+  LookupColumns& also_written(std::string_view header, std::vector<std::string_view> texts);
 
   const LookupColumn* find(std::string_view header) const;
   // Every column, in no particular order.

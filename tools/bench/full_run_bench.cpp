@@ -7,10 +7,11 @@
 // reading every input file and writing as many output bytes, as many files, as the run wrote.
 // The large run's time is also given as a multiple of that floor. With --baseline, a second
 // build of the program (an earlier version) is timed on the same sets in the same run, and the
-// large set's figures of both are printed with their speed ratio.
+// large set's figures of both are printed with their speed ratio. txtrebuild-check is timed on
+// the output of each scale's run (a copy of it), beside the run that wrote it.
 //
-//   txtrebuild-bench [--program PATH] [--baseline PATH] [--work DIR] [--large N] [--seed S]
-//                    [--repeat R]
+//   txtrebuild-bench [--program PATH] [--baseline PATH] [--check PATH] [--work DIR] [--large N]
+//                    [--seed S] [--repeat R]
 //
 // Each time is the median of R runs (default 5), all the runs of all the scales (and the I/O
 // floors) taken in turns; the memory is the largest of them. The exit
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -43,10 +45,12 @@ constexpr double kTargetRatio = 2.2;
 constexpr double kTargetRssMiB = 64.0;
 constexpr double kTargetFloorMultiple = 6.0;  // the large run, as a multiple of its I/O floor
 constexpr double kTargetSpeedup = 1.6;        // the large run against the baseline, by wall time
+constexpr double kTargetCheckRatio = 1.0;     // checking the large output, against the run that wrote it
 
 struct Options {
   fs::path program = TXTREBUILD_BENCH_PROGRAM;
   fs::path baseline;  // empty: no baseline timed
+  fs::path check = TXTREBUILD_BENCH_CHECK;
   fs::path work = fs::temp_directory_path() / "txtrebuild-bench";
   uint32_t large = samples::kLargeScale;
   uint64_t seed = 1;
@@ -69,6 +73,8 @@ struct ScaleFigures {
   RunFigures to_file;
   RunFigures to_null;
   RunFigures baseline;  // the baseline program, console to a file (when one is given)
+  RunFigures check;     // txtrebuild-check on the run's output
+  size_t findings = 0;  // the lines of its findings file but the header
   double floor_seconds = 0;
 };
 
@@ -96,16 +102,14 @@ uint32_t head_of(const std::string& bytes) {
   return value;
 }
 
-// Runs the program once in dir on its template/, bin/ and out/; the console goes to console.
-RunFigures run_once(const fs::path& program_path, const fs::path& dir, const fs::path& console) {
-  std::error_code error;
-  fs::remove_all(dir / "out", error);
-  fs::remove(dir / "output.txt", error);
+// Runs a program once in dir with these arguments, "y" on its standard input; the console goes
+// to console. A run succeeds with one of the exit statuses given.
+RunFigures run_command(const fs::path& program_path, std::vector<std::string> args, const fs::path& dir,
+                       const fs::path& console, std::initializer_list<int> success = {0}) {
   const fs::path answer = dir / "answer.txt";
   std::ofstream(answer, std::ios::binary) << "y\n";
-
   const std::string program = program_path.string();
-  std::vector<std::string> args = {program, "-template", "template", "-bin", "bin", "-output", "out", "-all"};
+  args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -132,8 +136,21 @@ RunFigures run_once(const fs::path& program_path, const fs::path& dir, const fs:
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
   };
   figures.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
-  figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  figures.ok = WIFEXITED(status) && std::find(success.begin(), success.end(), WEXITSTATUS(status)) != success.end();
   return figures;
+}
+
+// Runs the program once in dir on its template/, bin/ and out/; the console goes to console.
+RunFigures run_once(const fs::path& program_path, const fs::path& dir, const fs::path& console) {
+  std::error_code error;
+  fs::remove_all(dir / "out", error);
+  fs::remove(dir / "output.txt", error);
+  return run_command(program_path, {"-template", "template", "-bin", "bin", "-output", "out", "-all"}, dir, console);
+}
+
+// Checks the copy of a run's output in dir/checked; findings or none, both are a success.
+RunFigures check_once(const fs::path& check_path, const fs::path& dir) {
+  return run_command(check_path, {"checked", "findings.txt"}, dir, dir / "check-console.txt", {0, 1});
 }
 
 RunFigures median_of(const std::vector<RunFigures>& runs) {
@@ -242,6 +259,16 @@ bool prepare(const Options& options, uint32_t scale, ScaleFigures& figures, std:
     }
   }
   figures.cells = count_cells(dir);
+  // The check reads a copy of the output: every run writes out/ again.
+  fs::remove_all(dir / "checked", error);
+  fs::copy(dir / "out", dir / "checked", fs::copy_options::recursive);
+  const RunFigures checked = check_once(options.check, dir);
+  if (!checked.ok) {
+    std::fprintf(stderr, "the check at scale %u failed (see %s)\n", scale, (dir / "check-console.txt").c_str());
+    return false;
+  }
+  const std::string findings = read_all(dir / "findings.txt");
+  figures.findings = static_cast<size_t>(std::count(findings.begin(), findings.end(), '\n')) - 1;
   return true;
 }
 
@@ -256,7 +283,7 @@ bool measure_all(const Options& options, std::vector<ScaleFigures>& all) {
     if (!prepare(options, all[k].scale, all[k], output_sizes[k])) return false;
   }
   struct Runs {
-    std::vector<RunFigures> to_file, to_null, baseline;
+    std::vector<RunFigures> to_file, to_null, baseline, check;
     std::vector<double> floors;
   };
   std::vector<Runs> runs(all.size());
@@ -266,6 +293,7 @@ bool measure_all(const Options& options, std::vector<ScaleFigures>& all) {
       if (!options.baseline.empty()) runs[k].baseline.push_back(run_once(options.baseline, dir, dir / "console.txt"));
       runs[k].to_file.push_back(run_once(options.program, dir, dir / "console.txt"));
       runs[k].to_null.push_back(run_once(options.program, dir, "/dev/null"));
+      runs[k].check.push_back(check_once(options.check, dir));
       runs[k].floors.push_back(io_floor(dir, output_sizes[k]));
     }
   }
@@ -273,9 +301,10 @@ bool measure_all(const Options& options, std::vector<ScaleFigures>& all) {
     ScaleFigures& figures = all[k];
     figures.to_file = median_of(runs[k].to_file);
     figures.to_null = median_of(runs[k].to_null);
+    figures.check = median_of(runs[k].check);
     std::sort(runs[k].floors.begin(), runs[k].floors.end());
     figures.floor_seconds = runs[k].floors[runs[k].floors.size() / 2];
-    if (!figures.to_file.ok || !figures.to_null.ok) {
+    if (!figures.to_file.ok || !figures.to_null.ok || !figures.check.ok) {
       std::fprintf(stderr, "a run at scale %u failed\n", figures.scale);
       return false;
     }
@@ -298,7 +327,8 @@ bool parse_number(const char* text, uint64_t& value) {
 
 int usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--program PATH] [--baseline PATH] [--work DIR] [--large N] [--seed S] [--repeat R]\n",
+               "usage: %s [--program PATH] [--baseline PATH] [--check PATH] [--work DIR] [--large N] [--seed S] "
+               "[--repeat R]\n",
                program);
   return 2;
 }
@@ -316,6 +346,8 @@ int main(int argc, char** argv) {
       options.program = fs::absolute(value);
     } else if (arg == "--baseline") {
       options.baseline = fs::absolute(value);
+    } else if (arg == "--check") {
+      options.check = fs::absolute(value);
     } else if (arg == "--work") {
       options.work = fs::absolute(value);
     } else if (arg == "--large" && parse_number(value, number) && number >= 2 && number <= 10000) {
@@ -330,6 +362,10 @@ int main(int argc, char** argv) {
   }
   if (!fs::exists(options.program)) {
     std::fprintf(stderr, "no program at %s (build it, or give --program)\n", options.program.c_str());
+    return 1;
+  }
+  if (!fs::exists(options.check)) {
+    std::fprintf(stderr, "no txtrebuild-check at %s (build it, or give --check)\n", options.check.c_str());
     return 1;
   }
   if (!options.baseline.empty() && !fs::exists(options.baseline)) {
@@ -372,6 +408,19 @@ int main(int argc, char** argv) {
   std::printf("large run, %.1f ms wall, %.1f ms cpu: %.1fx its I/O floor of %.1f ms (target at most %.0fx): %s\n",
               large.to_file.seconds * 1000.0, large.to_file.cpu_seconds * 1000.0, floor_multiple,
               large.floor_seconds * 1000.0, kTargetFloorMultiple, floor_multiple <= kTargetFloorMultiple ? "met" : "MISSED");
+  std::printf("\n%6s %9s %9s %8s %9s\n", "scale", "check ms", "cpu ms", "RSS MiB", "findings");
+  for (const ScaleFigures& f : all) {
+    std::printf("%6u %9.1f %9.1f %8.1f %9zu\n", f.scale, f.check.seconds * 1000.0, f.check.cpu_seconds * 1000.0,
+                f.check.rss_mib, f.findings);
+  }
+  const double check_ratio = large.check.seconds / large.to_file.seconds;
+  std::printf("check of the large output %.1f ms, the run that wrote it %.1f ms: %.2fx (target at most %.1fx): %s\n",
+              large.check.seconds * 1000.0, large.to_file.seconds * 1000.0, check_ratio, kTargetCheckRatio,
+              check_ratio <= kTargetCheckRatio ? "met" : "MISSED");
+  std::printf("check large/half time ratio %.2f (target at most %.1f): %s; peak %.1f MiB (target under %.0f MiB): %s\n",
+              large.check.seconds / half.check.seconds, kTargetRatio,
+              large.check.seconds / half.check.seconds <= kTargetRatio ? "met" : "MISSED", large.check.rss_mib,
+              kTargetRssMiB, large.check.rss_mib < kTargetRssMiB ? "met" : "MISSED");
   if (!options.baseline.empty()) {
     std::printf("baseline %s\n", options.baseline.c_str());
     std::printf("large run of the baseline, %.1f ms wall, %.1f ms cpu, %.1f MiB: %.1fx the I/O floor\n",

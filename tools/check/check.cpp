@@ -229,6 +229,9 @@ enum class Rule {
   cube_output,
   skill_parameter,  // a number, or a skills code
   item_name,        // a string key, or an item code
+  joined_codes,     // entries of `lists`, trailing spaces dropped, joined by commas
+  generated_key,    // the lookup's key prefix and a number of the field
+  string_key_or_generated,  // a string key, or a generated key
 };
 
 struct ColumnPlan {
@@ -259,6 +262,10 @@ Rule rule_of(LookupKind kind) {
     case LookupKind::cube_output: return Rule::cube_output;
     case LookupKind::skill_parameter: return Rule::skill_parameter;
     case LookupKind::item_name: return Rule::item_name;
+    case LookupKind::joined_codes: return Rule::joined_codes;
+    case LookupKind::number: return Rule::number;
+    case LookupKind::generated_key: return Rule::generated_key;
+    case LookupKind::string_key_or_generated: return Rule::string_key_or_generated;
   }
   return Rule::none;
 }
@@ -277,7 +284,7 @@ ColumnPlan plan_column(const TableDeclaration& table, std::string_view header) {
     plan.lists = lists_read(*lookup);
     plan.store = lookup->store;
     if (lookup->kind == LookupKind::item_name) plan.lists = {List::weapons, List::armor, List::misc};
-    if (plan.rule == Rule::number && field == nullptr) plan.rule = Rule::none;
+    if ((plan.rule == Rule::number || plan.rule == Rule::generated_key) && field == nullptr) plan.rule = Rule::none;
     return plan;
   }
   if (field == nullptr) return plan;
@@ -671,8 +678,23 @@ class Checker {
     }
   }
 
+  // A generated key: the prefix and a number that fits the field.
+  static bool is_generated_key(const ColumnPlan& plan, std::string_view text) {
+    if (!text.starts_with(plan.lookup->key_prefix)) return false;
+    const std::string_view number = text.substr(plan.lookup->key_prefix.size());
+    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return false;
+    }
+    const std::optional<int64_t> value = whole_number(number);
+    return value && *value < (int64_t{1} << field_bits(plan.type));
+  }
+
   void check_cell(const CellContext& at, const ColumnPlan& plan, bool& said) {
     const std::string_view cell = at.value;
+    if (plan.lookup != nullptr) {
+      const auto& also = plan.lookup->also_written;
+      if (std::find(also.begin(), also.end(), unquoted(cell)) != also.end()) return;
+    }
     if (plan.rule == Rule::cube_input || plan.rule == Rule::cube_output) {
       check_cube(at, cell, plan.rule == Rule::cube_output, said);
       return;
@@ -712,6 +734,37 @@ class Checker {
       case Rule::skill_parameter:
         if (whole_number(text) || in_lists({List::skills}, text) != 0) return;
         found(at, Kind::unknown_code, unknown_code_detail({List::skills}, text));
+        return;
+      case Rule::joined_codes:
+        for (size_t start = 0; start <= text.size();) {
+          const size_t comma = std::min(text.find(',', start), text.size());
+          const std::string_view part = text.substr(start, comma - start);
+          start = comma + 1;
+          if (part.empty()) continue;
+          // The list may keep the code's trailing spaces, which the cell drops.
+          std::string padded(part);
+          int in = in_lists(plan.lists, padded);
+          while (in == 0 && padded.size() < entry_room(plan.lists[0])) {
+            padded += ' ';
+            in = in_lists(plan.lists, padded);
+          }
+          if (in == 1) continue;
+          if (in == -1) {
+            unchecked_column(at, plan.lists, said);
+            return;
+          }
+          found(at, Kind::unknown_code, unknown_code_detail(plan.lists, part));
+        }
+        return;
+      case Rule::generated_key:
+        if (text.empty() || is_generated_key(plan, text)) return;
+        found(at, Kind::unknown_code, std::string(text) + ": the rebuild writes " + std::string(plan.lookup->key_prefix) +
+                                          " and the number of a " + std::to_string(field_bits(plan.type)) +
+                                          "-bit field here");
+        return;
+      case Rule::string_key_or_generated:
+        if (text.empty() || is_generated_key(plan, text)) return;
+        check_string_key(at, text);
         return;
       case Rule::item_name:
         if (text.empty() || (string_keys_checked_ && string_keys_.count(std::string(text)) != 0)) return;
