@@ -33,6 +33,8 @@ struct ProvidedList {
   std::string_view column;
   ListCodes codes = ListCodes::typed;
   bool trimmed = true;  // the entry loses the code's trailing spaces
+  // Generated keys written over the column's own field: this prefix and the field's number.
+  std::string_view key_prefix = {};
 };
 
 struct TableDeclaration {

@@ -13,6 +13,8 @@ const Layout& layout() {
   return columns;
 }
 
+constexpr std::string_view kKeyPrefix = "ev";
+
 const TableDeclaration& declaration() {
   static const TableDeclaration declared = {
       .module = "events",
@@ -21,13 +23,13 @@ const TableDeclaration& declaration() {
       .layout = &layout(),
       .lookups = nullptr,
       .not_used_columns = {"*desc"},
-      .provides = {{List::events, "event", ListCodes::generated}},
+      .provides = {{List::events, "event", ListCodes::generated, true, kKeyPrefix}},
   };
   return declared;
 }
 
 bool collect_event(const Record& record, std::string& cell) {
-  cell = generated_key("ev", record.u16(0));
+  cell = generated_key(kKeyPrefix, record.u16(0));
   code_list(List::events).append(cell);
   return true;
 }

@@ -25,7 +25,9 @@ const TableDeclaration& declaration() {
     made.codes(List::states, {"state", "cstate1", "cstate2"})
         .codes(List::itemstatcost, {"stat1", "stat2", "stat3"})
         .string_keys(LookupKind::string_key, {"spelldescstr"})
-        .formulas(FormulaStore::itemscode, {"calc1", "calc2", "calc3", "len", "spelldesccalc"});
+        .formulas(FormulaStore::itemscode, {"calc1", "calc2", "calc3", "len", "spelldesccalc"})
+        .by_module(LookupKind::number, {"rarity"})
+        .also_written("rarity", {"999"});
     return made;
   }();
   static const TableDeclaration declared = item_declaration(

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int32_t kRecordSize = 28;
 constexpr uint16_t kEndMarker = 65535;
+// What the closing row's monster cell reads.
+constexpr std::string_view kClosingRow = "*end*  do not remove";
 
 const Layout& layout() {
   static const Layout columns = [] {
@@ -25,7 +27,10 @@ const Layout& layout() {
 }
 
 const LookupColumns kLookups =
-    LookupColumns(layout()).codes(List::monstats, {"monster"}).codes(List::bodylocs, numbered("loc", 1, 3));
+    LookupColumns(layout())
+        .codes(List::monstats, {"monster"})
+        .also_written("monster", {kClosingRow})
+        .codes(List::bodylocs, numbered("loc", 1, 3));
 
 const TableDeclaration& declaration() {
   static const TableDeclaration declared = {
@@ -43,7 +48,7 @@ CellHandler resolve(std::string_view header) {
   if (header != "monster") return kLookups.handler(header);
   const CellHandler end_marker = cell_of([](const Record& record, std::string& cell) {
     if (record.u16(0) != kEndMarker) return false;
-    cell = "*end*  do not remove";
+    cell = kClosingRow;
     return true;
   });
   return first_answer({end_marker, kLookups.handler(header)});

@@ -45,7 +45,9 @@ const Layout& layout() {
   return columns;
 }
 
-std::string set_key(const Record& record) { return generated_key("mp", record.u32(0)); }
+constexpr std::string_view kKeyPrefix = "mp";
+
+std::string set_key(const Record& record) { return generated_key(kKeyPrefix, record.u32(0)); }
 
 // The prop columns of every difficulty are indexes into the properties list.
 const LookupColumns kLookups = [] {
@@ -64,7 +66,7 @@ const TableDeclaration& declaration() {
       .layout = &layout(),
       .lookups = &kLookups,
       .accepted_columns = {"*eol"},
-      .provides = {{List::monprop, "Id", ListCodes::generated}},
+      .provides = {{List::monprop, "Id", ListCodes::generated, true, kKeyPrefix}},
   };
   return declared;
 }

@@ -1,5 +1,7 @@
 #include "tables/name_parts.h"
 
+#include <map>
+#include <string>
 #include <utility>
 
 #include "engine/module_kit.h"
@@ -20,10 +22,18 @@ const LookupColumns& string_key_lookups() {
   return columns;
 }
 
-// "Name" written by the module: the string key, else the fallback prefix + the index.
-const LookupColumns& fallback_lookups() {
-  static const LookupColumns columns = LookupColumns(layout()).by_module(LookupKind::item_name, {"Name"});
-  return columns;
+// "Name" written by the module: the string key, else the fallback prefix + the index (one set of
+// lookups per table, for its prefix).
+const LookupColumns& fallback_lookups(std::string_view prefix) {
+  static std::map<std::string, LookupColumns, std::less<>> by_prefix;
+  auto found = by_prefix.find(prefix);
+  if (found == by_prefix.end()) {
+    found = by_prefix
+                .emplace(std::string(prefix), LookupColumns(layout()).generated_keys(LookupKind::string_key_or_generated,
+                                                                                     prefix, {"Name"}))
+                .first;
+  }
+  return found->second;
 }
 
 }  // namespace
@@ -35,7 +45,7 @@ TableDeclaration name_part_declaration(const NamePartRules& rules, NameList acce
       .table = rules.table_name,
       .record_size = kNamePartRecordSize,
       .layout = &layout(),
-      .lookups = plain ? &string_key_lookups() : &fallback_lookups(),
+      .lookups = plain ? &string_key_lookups() : &fallback_lookups(rules.fallback_prefix),
       .accepted_columns = std::move(accepted_columns),
   };
 }

@@ -51,7 +51,7 @@ const TableDeclaration& declaration() {
       .lookups = &kLookups,
       .accepted_columns = {"*eol"},
       .not_used_columns = {"*done", "*desc", "*param", "*min", "*max", "*notes"},
-      .provides = {{List::properties, "code", ListCodes::generated}},
+      .provides = {{List::properties, "code", ListCodes::generated, true, kKeyPrefix}},
   };
   return declared;
 }

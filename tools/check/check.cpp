@@ -241,6 +241,7 @@ struct ColumnPlan {
   std::vector<List> lists;
   FormulaStore store = FormulaStore::itemscode;
   const LookupColumn* lookup = nullptr;
+  std::string_view key_prefix;  // generated_key
 };
 
 Rule rule_of(LookupKind kind) {
@@ -283,11 +284,24 @@ ColumnPlan plan_column(const TableDeclaration& table, std::string_view header) {
     plan.lookup = lookup;
     plan.lists = lists_read(*lookup);
     plan.store = lookup->store;
-    if (lookup->kind == LookupKind::item_name) plan.lists = {List::weapons, List::armor, List::misc};
+    plan.key_prefix = lookup->key_prefix;
+    if (lookup->kind == LookupKind::item_name) {
+      // A string key, else the row's own key: an item code, or a key of the table's own list.
+      plan.lists = {List::weapons, List::armor, List::misc};
+      for (const ProvidedList& provided : table.provides) plan.lists.push_back(provided.list);
+    }
     if ((plan.rule == Rule::number || plan.rule == Rule::generated_key) && field == nullptr) plan.rule = Rule::none;
     return plan;
   }
   if (field == nullptr) return plan;
+  for (const ProvidedList& provided : table.provides) {
+    if (provided.column == header && !provided.key_prefix.empty()) {
+      // The table's own keys, written over the field that holds their number.
+      plan.rule = Rule::generated_key;
+      plan.key_prefix = provided.key_prefix;
+      return plan;
+    }
+  }
   switch (field->type) {
     case FT_STRING: plan.rule = Rule::text; break;
     case FT_CUSTOM: plan.rule = field->bit >= 0 ? Rule::flag : Rule::none; break;
@@ -680,8 +694,8 @@ class Checker {
 
   // A generated key: the prefix and a number that fits the field.
   static bool is_generated_key(const ColumnPlan& plan, std::string_view text) {
-    if (!text.starts_with(plan.lookup->key_prefix)) return false;
-    const std::string_view number = text.substr(plan.lookup->key_prefix.size());
+    if (!text.starts_with(plan.key_prefix)) return false;
+    const std::string_view number = text.substr(plan.key_prefix.size());
     if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       return false;
     }
@@ -758,7 +772,7 @@ class Checker {
         return;
       case Rule::generated_key:
         if (text.empty() || is_generated_key(plan, text)) return;
-        found(at, Kind::unknown_code, std::string(text) + ": the rebuild writes " + std::string(plan.lookup->key_prefix) +
+        found(at, Kind::unknown_code, std::string(text) + ": the rebuild writes " + std::string(plan.key_prefix) +
                                           " and the number of a " + std::to_string(field_bits(plan.type)) +
                                           "-bit field here");
         return;
