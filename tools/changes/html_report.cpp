@@ -181,18 +181,10 @@ std::string HtmlReport::page(size_t tables_changed, size_t tables_compared, size
   page.append("</p>\n<p>Every change is a line of <code>").append(html_text(changes_file_)).append("</code>.</p>\n");
   report::append_filter_box(page);
 
-  page.append("<nav>\n");
-  report::append_summary(page, "Tables with changes",
-                         {"cells changed", "rows changed", "rows added", "rows removed", "columns added",
-                          "columns removed"},
-                         summary_);
-  page.append("<h2>Tables in one folder only</h2>\n");
-  if (only_.empty()) {
-    page.append("<p>None.</p>\n");
-  } else {
-    page.append("<ul>\n").append(only_).append("</ul>\n");
-  }
-  page.append("</nav>\n");
+  report::append_nav(page, "Tables with changes",
+                     {"cells changed", "rows changed", "rows added", "rows removed", "columns added",
+                      "columns removed"},
+                     summary_, "Tables in one folder only", only_);
 
   report::append_legend(
       page,

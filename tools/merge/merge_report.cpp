@@ -56,14 +56,14 @@ void append_value(std::string& out, std::string_view tag, std::string_view text)
 }
 
 // The three versions of a conflicting cell, one a line: a side that lacks the cell (it removed
-// the row or column) says so. `kept` (1 mine, 2 theirs, -1 none) is the one the result holds
+// the row or column) says so; BASE's missing cell is the empty text. `kept` (1 mine, 2 theirs, -1 none) is the one the result holds
 // while the conflict is open.
 void append_versions(std::string& out, const std::string_view (&texts)[3], const bool (&has)[3], int kept) {
   static constexpr std::string_view kNames[3] = {"base", "mine", "theirs"};
   for (int v = 0; v < 3; ++v) {
     if (v != 0) out.append("<br>");
     out.append("<span class=\"k\">").append(kNames[v]).append("</span>");
-    if (!has[v]) {
+    if (!has[v] && v != 0) {
       out.append(v == kept ? "<ins>removed</ins>" : "<span class=\"k\">removed</span>");
     } else {
       append_value(out, v == kept ? "ins" : "span", texts[v]);
@@ -246,18 +246,10 @@ std::string MergeReport::page(size_t tables_merged, size_t tables_whole, const C
   page.append(html_text(conflicts_file_)).append("</code>.</p>\n");
   report::append_filter_box(page);
 
-  page.append("<nav>\n");
-  report::append_summary(page, "Merged tables",
-                         {"from mine", "from theirs", "rows added", "rows removed", "columns added",
-                          "columns removed", "conflicts open", "conflicts settled"},
-                         summary_);
-  page.append("<h2>Tables from one side only</h2>\n");
-  if (whole_.empty()) {
-    page.append("<p>None.</p>\n");
-  } else {
-    page.append("<ul>\n").append(whole_).append("</ul>\n");
-  }
-  page.append("</nav>\n");
+  report::append_nav(page, "Merged tables",
+                     {"from mine", "from theirs", "rows added", "rows removed", "columns added", "columns removed",
+                      "conflicts open", "conflicts settled"},
+                     summary_, "Tables from one side only", whole_);
 
   report::append_legend(
       page,

@@ -396,6 +396,19 @@ void append_summary(std::string& out, std::string_view heading, std::initializer
   out.append("</tr></thead>\n<tbody>\n").append(rows).append("</tbody></table></div>\n");
 }
 
+void append_nav(std::string& out, std::string_view summary_heading, std::initializer_list<std::string_view> headings,
+                std::string_view summary_rows, std::string_view list_heading, std::string_view items) {
+  out.append("<nav>\n");
+  append_summary(out, summary_heading, headings, summary_rows);
+  out.append("<h2>").append(list_heading).append("</h2>\n");
+  if (items.empty()) {
+    out.append("<p>None.</p>\n");
+  } else {
+    out.append("<ul>\n").append(items).append("</ul>\n");
+  }
+  out.append("</nav>\n");
+}
+
 const LegendEntry kLegendGap = {
     "", "<span class=\"gap\">\u22EF 12 rows</span>",
     "rows or columns without changes, left out (marked on the next row or column)"};

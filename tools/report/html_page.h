@@ -8,7 +8,8 @@
 //   value; section_link makes the "#..." link to a section;
 // - the frame: append_page_start (doctype, head with the shared style plus the page's own, the
 //   opening of <body> and <header>), then the page's own heading and paragraphs, then
-//   append_filter_box (closes the header), then the page's nav and legend, then append_page_end
+//   append_filter_box (closes the header), then the page's nav (append_nav) and legend, then
+//   append_page_end
 //   (the sections inside <main>, and the filter script);
 // - the parts: append_summary (a heading and a table of one row per section, each linking to its
 //   section), append_list_table (any plain table of rows; `filtered` puts it where the filter box
@@ -76,6 +77,11 @@ void append_summary_row(std::string& rows, std::string_view name, std::initializ
 // there are none); `headings` are the columns' heading cells after the first ("table").
 void append_summary(std::string& out, std::string_view heading, std::initializer_list<std::string_view> headings,
                     std::string_view rows);
+
+// The page's nav: the summary (as append_summary), then a heading (HTML) and a list of items
+// (finished "<li>...</li>\n" lines; "None." when there are none), e.g. the tables left out.
+void append_nav(std::string& out, std::string_view summary_heading, std::initializer_list<std::string_view> headings,
+                std::string_view summary_rows, std::string_view list_heading, std::string_view items);
 
 // A row of the legend: a sample (HTML) in a cell of class `cell_class` (may be empty) and what it
 // means (HTML).
