@@ -5,9 +5,14 @@
 
 namespace {
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = name_token_declaration("objmode");
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_name_token_table(dirs, "objmode");
+    case 1: return convert_name_token_table(dirs, declaration());
     default: return 1;
   }
 }
@@ -15,3 +20,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(objmode, handle);
+DECLARE_TABLE(objmode, declaration);

@@ -4,9 +4,14 @@
 
 namespace {
 
+const TableDeclaration& declaration() {
+  static const TableDeclaration declared = name_token_declaration("objtype", {"Beta"});
+  return declared;
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return convert_name_token_table(dirs, "objtype", {"Beta"});
+    case 1: return convert_name_token_table(dirs, declaration());
     default: return 1;
   }
 }
@@ -14,3 +19,4 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(objtype, handle);
+DECLARE_TABLE(objtype, declaration);
