@@ -3,6 +3,7 @@
 // with the right kind, line and column, and nothing else.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "formula_check.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Lists of a small folder: skills sk0 and sk1, skill calc codes ln12, ln34, lvl, dm12, stat is3,
 // missile calc code fl1; the missiles table is missing.
@@ -58,6 +61,189 @@ TEST(CheckFormula, FaultsSayWhereAndWhat) {
       {skills, "3abc", "at character 2: expected an operator"},
   };
   for (const Case& c : cases) EXPECT_EQ(check::formula_fault(c.text, c.rules, has_entry), c.fault) << c.text;
+}
+
+// ---- The program on folders of tables.
+
+fixture::RunResult run_check(const fs::path& cwd, const std::vector<std::string>& args) {
+  return fixture::run_command({TXTREBUILD_CHECK_EXE}, cwd, args, "");
+}
+
+// The rebuild's output of the sample set, made once: the tables and the string key files.
+const fs::path& sample_output() {
+  static fixture::TempDir dir;
+  static const fs::path out = [] {
+    const fs::path examples = fs::path(TXTREBUILD_SOURCE_DIR) / "examples";
+    fs::copy(examples, dir.path() / "examples", fs::copy_options::recursive);
+    const fixture::RunResult run = fixture::run_program(
+        dir.path(), {"-template", "examples/template", "-bin", "examples/bin", "-output", "txt"});
+    EXPECT_TRUE(fixture::contains(run.console, "success 86!")) << run.console;
+    return dir.path() / "txt";
+  }();
+  return out;
+}
+
+// A table of a folder as lines (without their "\r\n"), edited and written back.
+struct Lines {
+  fs::path path;
+  std::vector<std::string> lines;
+  explicit Lines(fs::path file) : path(std::move(file)) {
+    const std::string text = fixture::read_file(path);
+    for (size_t start = 0; start < text.size();) {
+      const size_t end = text.find("\r\n", start);
+      lines.push_back(text.substr(start, end - start));
+      start = end == std::string::npos ? text.size() : end + 2;
+    }
+  }
+  ~Lines() { fixture::write_file(path, fixture::crlf_lines(lines)); }
+  std::vector<std::string> cells(size_t line) const {
+    std::vector<std::string> out;
+    const std::string& text = lines[line - 1];
+    for (size_t start = 0;;) {
+      const size_t tab = text.find('\t', start);
+      out.push_back(text.substr(start, tab - start));
+      if (tab == std::string::npos) return out;
+      start = tab + 1;
+    }
+  }
+  void set_cells(size_t line, const std::vector<std::string>& cells) {
+    std::string text;
+    for (size_t c = 0; c < cells.size(); ++c) text += (c == 0 ? "" : "\t") + cells[c];
+    lines[line - 1] = text;
+  }
+  size_t column(const std::string& header) const {
+    const std::vector<std::string> names = cells(1);
+    for (size_t c = 0; c < names.size(); ++c) {
+      if (names[c] == header) return c;
+    }
+    ADD_FAILURE() << "no column " << header << " in " << path;
+    return 0;
+  }
+  // The cell of a line under a header.
+  void set(size_t line, const std::string& header, const std::string& text) {
+    std::vector<std::string> row = cells(line);
+    row.at(column(header)) = text;
+    set_cells(line, row);
+  }
+  void drop_column(const std::string& header) {
+    const size_t c = column(header);
+    for (size_t line = 1; line <= lines.size(); ++line) {
+      std::vector<std::string> row = cells(line);
+      if (c < row.size()) row.erase(row.begin() + static_cast<std::ptrdiff_t>(c));
+      set_cells(line, row);
+    }
+  }
+};
+
+// The findings file of a check of the folder: its lines after the header.
+struct Checked {
+  int status;
+  std::string console;
+  std::vector<std::string> findings;
+};
+Checked check_folder(const fs::path& cwd, const fs::path& folder) {
+  const fixture::RunResult run = run_check(cwd, {folder.string(), "findings.txt"});
+  Checked checked{run.exit_status, run.console, {}};
+  const std::string text = fixture::read_file(cwd / "findings.txt");
+  EXPECT_TRUE(text.starts_with("table\tline\trow\tcolumn\tvalue\tfinding\tdetail\r\n")) << text;
+  for (size_t start = text.find("\r\n") + 2; start < text.size();) {
+    const size_t end = text.find("\r\n", start);
+    checked.findings.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return checked;
+}
+
+TEST(Check, TheRebuildsOwnOutputChecksClean) {
+  fixture::TempDir work;
+  const Checked checked = check_folder(work.path(), sample_output());
+  EXPECT_EQ(checked.status, 0) << checked.console;
+  EXPECT_TRUE(checked.findings.empty()) << checked.findings.front();
+  EXPECT_EQ(checked.console,
+            "total: tables checked 85, with findings 0; findings 0\r\nfindings written to findings.txt\r\n");
+}
+
+TEST(Check, EachPlantedFaultIsFoundAndNothingElse) {
+  struct Fault {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    std::vector<std::string> findings;
+  };
+  const std::string skills_names = "(min, max, rand, skill, miss, stat, sklvl)";
+  const Fault faults[] = {
+      {"a code in another case",
+       [](const fs::path& dir) { Lines(dir / "weapons.txt").set(2, "type", "Axe"); },
+       {"weapons.txt\t2\thax\ttype\tAxe\tunknown code\tAxe: no row of itemtypes.txt has this Code; nearest: axe"}},
+      {"a trailing space",
+       [](const fs::path& dir) { Lines(dir / "weapons.txt").set(3, "type", "axe "); },
+       {"weapons.txt\t3\taxe\ttype\taxe \tunknown code\taxe : no row of itemtypes.txt has this Code; nearest: axe"}},
+      {"a removed provider row",
+       [](const fs::path& dir) {
+         Lines types(dir / "itemtypes.txt");
+         types.lines.erase(types.lines.begin() + 6);  // line 7, the elixirs
+       },
+       {"misc.txt\t2\tmi0\ttype\telix\tunknown code\telix: no row of itemtypes.txt has this Code"}},
+      {"a string key gone",
+       [](const fs::path& dir) {
+         Lines keys(dir / "patchstring.txt");
+         keys.lines.erase(keys.lines.begin() + 4);  // line 5, PatchBoss
+       },
+       {"montype.txt\t6\tmt4\tstrsing\tPatchBoss\tunknown string key\tPatchBoss: no string key file has this key"}},
+      {"256 in an unsigned 8-bit field, -1 in another",
+       [](const fs::path& dir) {
+         Lines weapons(dir / "weapons.txt");
+         weapons.set(2, "rarity", "256");
+         weapons.set(3, "rarity", "-1");
+       },
+       {"weapons.txt\t2\thax\trarity\t256\tnumber\tdoes not fit the 8-bit field (-128 to 255): the game would hold 0"}},
+      {"a five-letter code in a four-byte field",
+       [](const fs::path& dir) { Lines(dir / "weapons.txt").set(2, "alternateGfx", "haxxe"); },
+       {"weapons.txt\t2\thax\talternateGfx\thaxxe\ttoo long\t5 characters in a 4-byte field: the game keeps \"haxx\""}},
+      {"a formula with a bad name and one with a missing parenthesis",
+       [](const fs::path& dir) {
+         Lines skills(dir / "skills.txt");
+         skills.set(2, "prgcalc1", "skil('sk0'.ln34)");
+         skills.set(2, "prgcalc2", "skill('sk0'.ln34");
+       },
+       {"skills.txt\t2\tsk0\tprgcalc1\tskil('sk0'.ln34)\tformula\tskillscode formula: at character 1: skil is no "
+        "function of skillscode " + skills_names,
+        "skills.txt\t2\tsk0\tprgcalc2\tskill('sk0'.ln34\tformula\tskillscode formula: at the end: expected ')' after "
+        "the arguments of skill"}},
+      {"a code defined twice",
+       [](const fs::path& dir) {
+         Lines weapons(dir / "weapons.txt");
+         weapons.lines.push_back(weapons.lines[1]);
+       },
+       {"weapons.txt\t6\thax\tcode\thax\tduplicate code\thax: also the code of line 2 of weapons.txt; only the first "
+        "row can be referred to"}},
+      {"a renamed and a dropped column",
+       [](const fs::path& dir) {
+         Lines weapons(dir / "weapons.txt");
+         weapons.drop_column("maxdam");
+         weapons.set(1, "mindam", "MinDam");
+       },
+       {"weapons.txt\t1\t\tMinDam\t\tunknown column\tneither stored nor known in this table: the game ignores it; "
+        "nearest: mindam",
+        "weapons.txt\t1\t\tmindam\t\tmissing column\tthe table stores this column; without it every row gets 0 or an "
+        "empty text there",
+        "weapons.txt\t1\t\tmaxdam\t\tmissing column\tthe table stores this column; without it every row gets 0 or an "
+        "empty text there"}},
+      {"an over-long row",
+       [](const fs::path& dir) {
+         Lines weapons(dir / "weapons.txt");
+         weapons.lines[2] += "\textra";
+       },
+       {"weapons.txt\t3\taxe\t\t\trow shape\t166 cells under a header of 165: the cells past the header are dropped"}},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    fixture::TempDir work;
+    fs::copy(sample_output(), work.path() / "txt", fs::copy_options::recursive);
+    fault.plant(work.path() / "txt");
+    const Checked checked = check_folder(work.path(), work.path() / "txt");
+    EXPECT_EQ(checked.status, 1) << checked.console;
+    EXPECT_EQ(checked.findings, fault.findings);
+  }
 }
 
 }  // namespace
