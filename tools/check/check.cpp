@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/files.h"
 #include "base/interrupt.h"
@@ -49,18 +56,75 @@ struct TextTable {
   // Calls visit(line_number, cells) for each data line (from line 2), cells reused between calls.
   template <typename Visit>
   void rows(Visit visit) const {
-    std::string_view text = body();
+    const std::string_view text = body();
     std::vector<std::string_view> cells;
     size_t line = 1;
-    size_t start = header_end_;
-    while (start < text.size()) {
-      const size_t newline = std::min(text.find('\n', start), text.size());
-      std::string_view row = text.substr(start, newline - start);
-      if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    const char* const data = text.data();
+    const size_t size = text.size();
+    size_t cell = std::min(header_end_, size);
+    // One pass over the bytes: a tab ends a cell, "\n" the row (a "\r" before it dropped).
+    const auto separator = [&](size_t at) {
+      if (data[at] == '\t') {
+        cells.emplace_back(data + cell, at - cell);
+      } else {
+        size_t stop = at;
+        if (stop > cell && data[stop - 1] == '\r') --stop;
+        cells.emplace_back(data + cell, stop - cell);
+        visit(++line, std::span<const std::string_view>(cells));
+        cells.clear();
+      }
+      cell = at + 1;
+    };
+    size_t at = cell;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the separators among them found at once.
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i newline = _mm_set1_epi8('\n');
+    for (; at + 16 <= size; at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, newline))));
+      while (mask != 0) {
+        separator(at + static_cast<size_t>(std::countr_zero(mask)));
+        mask &= mask - 1;
+      }
+    }
+#endif
+    for (; at < size; ++at) {
+      if (data[at] == '\t' || data[at] == '\n') separator(at);
+    }
+    // A last line without its line end.
+    if (cell < size) {
+      size_t stop = size;
+      if (stop > cell && data[stop - 1] == '\r') --stop;
+      cells.emplace_back(data + cell, stop - cell);
+      visit(++line, std::span<const std::string_view>(cells));
+    }
+  }
+
+  // Calls visit(line_number, first_cell, cell) with the first cell and the cell of column c of
+  // each data line that reaches column c and is no blank or Expansion row: the rest of each
+  // line is not split.
+  template <typename Visit>
+  void column_cells(size_t c, Visit visit) const {
+    const std::string_view text = body();
+    size_t line = 1;
+    for (size_t start = std::min(header_end_, text.size()); start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view row = text.substr(start, end - start);
+      start = end + 1;
       ++line;
-      split(row, cells);
-      visit(line, std::span<const std::string_view>(cells));
-      start = newline + 1;
+      if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+      const std::string_view first = row.substr(0, row.find('\t'));
+      size_t at = 0;
+      for (size_t k = 0; k < c && at != std::string_view::npos; ++k) {
+        at = row.find('\t', at);
+        if (at != std::string_view::npos) ++at;
+      }
+      if (at == std::string_view::npos || first == "Expansion") continue;
+      const std::string_view cell = row.substr(at, row.find('\t', at) - at);
+      if (!cell.empty()) visit(line, first, cell);
     }
   }
 
@@ -145,12 +209,21 @@ struct Origin {
   size_t line;
 };
 
+// Sets and maps of texts looked up by string_view without a copy.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+template <typename Value>
+using TextTo = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
 // The codes of one list as the folder's providing table holds them.
 struct CodeSet {
   bool known = false;        // the providing table was read
   std::string table;         // as found, or the declared name + ".txt" when missing
   std::string column;
-  std::unordered_map<std::string, Origin> entries;
+  TextTo<Origin> entries;
 };
 
 // The text room of a list's entries: a 5-byte entry holds at most 4 characters; the code part of
@@ -344,6 +417,19 @@ std::optional<int64_t> whole_number(std::string_view cell) {
   return negative ? -value : value;
 }
 
+// The common case of a number cell, decided without parsing it in full: up to nine digits that
+// fit the field.
+inline bool fits_plainly(std::string_view cell, FieldType type) {
+  if (cell.size() > 9) return false;
+  uint32_t value = 0;
+  for (const char c : cell) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  const int bits = field_bits(type);
+  return bits >= 32 || value < (uint32_t{1} << bits);
+}
+
 // ---- The check -------------------------------------------------------------------------------
 
 class Checker {
@@ -366,13 +452,27 @@ class Checker {
       report_.tables.push_back(text->name);
       check_table(*table, *text);
     }
-    std::stable_sort(report_.findings.begin(), report_.findings.end(), [](const Finding& a, const Finding& b) {
-      const std::string la = lower(a.table);
-      const std::string lb = lower(b.table);
-      if (la != lb) return la < lb;
-      if (a.line != b.line) return a.line < b.line;
-      return a.column_position < b.column_position;
+    // By table (byte order of the lower-cased names: the order the tables were checked in), line
+    // and column. The findings are sorted as keys, then moved once.
+    std::unordered_map<std::string_view, size_t> rank;
+    for (const std::string& table : report_.tables) rank.emplace(table, rank.size());
+    struct Key {
+      size_t table, line, column, index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(report_.findings.size());
+    for (size_t i = 0; i < report_.findings.size(); ++i) {
+      const Finding& finding = report_.findings[i];
+      const auto found = rank.find(finding.table);
+      keys.push_back({found == rank.end() ? rank.size() : found->second, finding.line, finding.column_position, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      return std::tie(a.table, a.line, a.column) < std::tie(b.table, b.line, b.column);
     });
+    std::vector<Finding> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& key : keys) sorted.push_back(std::move(report_.findings[key.index]));
+    report_.findings = std::move(sorted);
   }
 
  private:
@@ -436,16 +536,19 @@ class Checker {
         const List group = provided.list == List::armor || provided.list == List::misc ? List::weapons : provided.list;
         auto& firsts = first_rows_[static_cast<size_t>(group)];
         const std::string* table_name = &kept_name(text->name);
-        text->rows([&](size_t line, std::span<const std::string_view> cells) {
-          if (c >= cells.size() || skipped_row(cells)) return;
-          const std::string entry(as_entry(cells[c], provided));
+        if (c == text->header.size()) continue;
+        text->column_cells(c, [&](size_t line, std::string_view row, std::string_view cell) {
+          const std::string_view entry = as_entry(cell, provided);
           if (entry.empty()) return;
-          set.entries.try_emplace(entry, Origin{table_name, line});
+          if (set.entries.find(entry) == set.entries.end()) set.entries.emplace(entry, Origin{table_name, line});
           if (!typed) return;
-          const auto [first, inserted] = firsts.try_emplace(entry, Origin{table_name, line});
-          if (inserted) return;
-          add(*table_name, line, cells[0], provided.column, c, cells[c], Kind::duplicate_code,
-              entry + ": also the " + std::string(provided.column) + " of line " + std::to_string(first->second.line) +
+          const auto first = firsts.find(entry);
+          if (first == firsts.end()) {
+            firsts.emplace(entry, Origin{table_name, line});
+            return;
+          }
+          add(*table_name, line, row, provided.column, c, cell, Kind::duplicate_code,
+              std::string(entry) + ": also the " + std::string(provided.column) + " of line " + std::to_string(first->second.line) +
                   " of " + *first->second.table + "; only the first row can be referred to");
         });
       }
@@ -480,7 +583,7 @@ class Checker {
       const CodeSet& set = lists_[static_cast<size_t>(list)];
       if (!set.known) continue;
       any_known = true;
-      if (set.entries.count(std::string(text)) != 0) return 1;
+      if (set.entries.find(text) != set.entries.end()) return 1;
     }
     return any_known ? 0 : -1;
   }
@@ -555,6 +658,7 @@ class Checker {
     const int bits = field_bits(plan.type);
     const int64_t low = -(int64_t{1} << (bits - 1));
     const int64_t high = (int64_t{1} << bits) - 1;
+    if (value && *value >= low && *value <= high) return;
     const std::string range = std::to_string(low) + " to " + std::to_string(high);
     if (!value) {
       found(at, Kind::number, "not a whole number: the " + std::to_string(bits) + "-bit field holds whole numbers from " +
@@ -584,7 +688,7 @@ class Checker {
   }
 
   void check_string_key(const CellContext& at, std::string_view key) {
-    if (!string_keys_checked_ || string_keys_.count(std::string(key)) != 0) return;
+    if (!string_keys_checked_ || string_keys_.find(key) != string_keys_.end()) return;
     std::string detail = std::string(key) + ": no string key file has this key";
     std::vector<std::string_view> names;
     const std::string near = nearest_of(key, string_keys_);
@@ -629,7 +733,7 @@ class Checker {
     // The classes the game makes from item types: an item type's code and a level.
     size_t digits = name.size();
     while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-    if (digits < name.size() && tc_item_types_.count(std::string(name.substr(0, digits))) != 0) return;
+    if (digits < name.size() && tc_item_types_.find(name.substr(0, digits)) != tc_item_types_.end()) return;
     if (in == -1) {
       unchecked_column(at, lists, said);
       return;
@@ -781,7 +885,7 @@ class Checker {
         check_string_key(at, text);
         return;
       case Rule::item_name:
-        if (text.empty() || (string_keys_checked_ && string_keys_.count(std::string(text)) != 0)) return;
+        if (text.empty() || (string_keys_checked_ && string_keys_.find(text) != string_keys_.end())) return;
         if (in_lists(plan.lists, text) == 1) return;
         if (string_keys_checked_) check_string_key(at, text);
         return;
@@ -832,6 +936,11 @@ class Checker {
       add(name, 1, {}, cell, c, {}, Kind::unknown_column, detail);
     }
     std::vector<char> said(header.size(), 0);
+    std::vector<std::string_view> passed(header.size());  // each column's last cell that passed
+    std::vector<size_t> checked;  // the columns with a rule, in order
+    for (size_t c = 0; c < plans.size(); ++c) {
+      if (plans[c].rule != Rule::none) checked.push_back(c);
+    }
     text.rows([&](size_t line, std::span<const std::string_view> cells) {
       if (skipped_row(cells)) return;
       if (cells.size() > header.size()) {
@@ -842,12 +951,17 @@ class Checker {
                   ": the cells past the header are dropped");
         }
       }
-      const size_t n = std::min(cells.size(), header.size());
-      for (size_t c = 0; c < n; ++c) {
-        if (plans[c].rule == Rule::none || cells[c].empty()) continue;
+      for (const size_t c : checked) {
+        if (c >= cells.size()) break;
+        if (cells[c].empty()) continue;
+        if (plans[c].rule == Rule::number && fits_plainly(cells[c], plans[c].type)) continue;
+        // A column's cells repeat: one that passed passes again.
+        if (cells[c] == passed[c]) continue;
         bool column_said = said[c] != 0;
+        const size_t before = report_.findings.size();
         check_cell({&name, line, cells[0], header[c], c, cells[c]}, plans[c], column_said);
         said[c] = column_said ? 1 : 0;
+        if (report_.findings.size() == before) passed[c] = cells[c];
       }
     });
   }
@@ -856,16 +970,21 @@ class Checker {
   std::string_view folder_;
   Report& report_;
   std::array<CodeSet, kListCount> lists_;
-  std::array<std::unordered_map<std::string, Origin>, kListCount> first_rows_;
-  std::unordered_set<std::string> string_keys_;
+  std::array<TextTo<Origin>, kListCount> first_rows_;
+  TextSet string_keys_;
   bool string_keys_checked_ = false;
-  std::unordered_set<std::string> tc_item_types_;
+  TextSet tc_item_types_;
   std::vector<std::unique_ptr<std::string>> names_;
 };
 
 void append_cell(std::string& out, std::string_view cell) {
-  // Tabs and line ends inside a cell would break the line: they are written as spaces.
-  for (const char c : cell) out += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+  // Cells and names hold no tab or "\n" (they were split at them); a lone "\r" inside a cell
+  // would end the line for a reader: it is written as a space.
+  const size_t start = out.size();
+  out.append(cell);
+  for (char* at = out.data() + start; (at = static_cast<char*>(std::memchr(at, '\r', static_cast<size_t>(out.data() + out.size() - at)))) != nullptr;) {
+    *at++ = ' ';
+  }
 }
 
 }  // namespace
