@@ -7,17 +7,13 @@
 #   tools/changes/report-screenshot.sh [PROGRAM [PICTURE [WIDTH,HEIGHT]]]
 #
 # PROGRAM defaults to build/txtrebuild-changes, PICTURE to docs/changes-report.png, the window
-# to 1200,1420. Chromium is CHROMIUM, or chromium on PATH.
+# to 1200,1420. Chromium is CHROMIUM, or chromium on PATH (tools/report/screenshot.sh).
 set -euo pipefail
 
 program="${1:-build/txtrebuild-changes}"
 picture="${2:-docs/changes-report.png}"
 window="${3:-1200,1420}"
-chromium="${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}"
-if [ -z "$chromium" ]; then
-  echo "no chromium found (set CHROMIUM or put chromium on PATH)" >&2
-  exit 1
-fi
+screenshot="$(realpath "$(dirname "$0")/../report/screenshot.sh")"
 program="$(realpath "$program")"
 picture="$(realpath -m "$picture")"
 
@@ -52,10 +48,4 @@ for side in template txt; do
 done
 
 "$program" --html report.html template txt >/dev/null
-sandbox=()
-[ "$(id -u)" = 0 ] && sandbox=(--no-sandbox) # Chromium's sandbox refuses to run as root
-"$chromium" "${sandbox[@]}" --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
-  --disable-component-update --disable-sync --user-data-dir="$work/profile" --hide-scrollbars \
-  --force-device-scale-factor=1 --window-size="$window" --screenshot="$picture" "file://$work/report.html" \
-  2>/dev/null
-echo "screenshot written to $picture"
+"$screenshot" report.html "$picture" "$window"

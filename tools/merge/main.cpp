@@ -309,7 +309,7 @@ int run(const std::vector<std::string>& options) {
   std::optional<merge::MergeReport> report;
   if (report_path) {
     if (!report_file.open(*report_path)) return fail("cannot write report " + *report_arg);
-    report.emplace(folders[0].arg, folders[1].arg, folders[2].arg, out_arg, conflicts_arg);
+    report.emplace(folders[0].arg, folders[1].arg, folders[2].arg, out_arg, conflicts_arg, jobs.size());
   }
   merge::Decisions* settle = decisions_arg ? &decisions : nullptr;
 

@@ -28,7 +28,6 @@ constexpr std::string_view kStyle = R"(.mine{background:#d0ebff}
 .k{color:#495057;font-style:italic;font-size:.85em;margin-right:.3em}
 )";
 
-constexpr report::Budget kBudget = {SIZE_MAX, kReportPageBytes, SIZE_MAX};
 
 std::string_view kind_class(MarkKind kind) {
   switch (kind) {
@@ -74,9 +73,14 @@ void append_versions(std::string& out, const std::string_view (&texts)[3], const
 }  // namespace
 
 MergeReport::MergeReport(std::string_view base_dir, std::string_view mine_dir, std::string_view theirs_dir,
-                         std::string_view out_dir, std::string_view conflicts_file)
+                         std::string_view out_dir, std::string_view conflicts_file, size_t tables)
     : base_dir_(base_dir), mine_dir_(mine_dir), theirs_dir_(theirs_dir), out_dir_(out_dir),
-      conflicts_file_(conflicts_file), visitor_([this](const Mark& mark) { keep(mark); }) {}
+      conflicts_file_(conflicts_file), visitor_([this](const Mark& mark) { keep(mark); }), tables_left_(tables) {}
+
+size_t MergeReport::grid_budget() const {
+  const size_t reserve = tables_left_ * kReportBytesPerTable;
+  return reserve < kReportPageBytes ? kReportPageBytes - reserve : 0;
+}
 
 void MergeReport::keep(const Mark& mark) {
   ++marked_;
@@ -94,6 +98,7 @@ void MergeReport::keep(const Mark& mark) {
 }
 
 void MergeReport::add_whole(std::string_view name, bool from_mine) {
+  if (tables_left_ > 0) --tables_left_;
   whole_.append("<li>").append(html_text(name)).append(from_mine ? ": from mine only" : ": from theirs only");
   whole_.append("</li>\n");
 }
@@ -110,6 +115,7 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
       report.removed_ = 0;
     }
   } forget{*this};
+  if (tables_left_ > 0) --tables_left_;
   if (!counts.any() && marked_ == 0) return;
   cells_removed_ += removed_;
 
@@ -122,7 +128,9 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
   section.append("<p>").append(html_text(merged_line("", counts).substr(2)));
   section.append(" (open ").append(number(counts.conflicts - counts.settled)).append(", settled ");
   section.append(number(counts.settled)).append("); cells removed ").append(number(removed_)).append("</p>\n");
-  if (page_bytes() >= kReportPageBytes) {
+  const size_t budget = grid_budget();
+  full_ = full_ || page_bytes() >= budget;
+  if (full_) {
     section.append("<p class=\"more\" data-more=\"").append(number(marked_)).append("\">The page is full: the ");
     section.append(number(marked_)).append(" marked cells of this table are not shown.</p>\n");
     sections_.append(section).append(report::kSectionEnd);
@@ -218,7 +226,9 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
     }
     out.append("</td>");
   };
-  const report::GridShown shown = report::append_grids(section, grid, kBudget, page_bytes(), page_cells_);
+  const report::GridShown shown =
+      report::append_grids(section, grid, {SIZE_MAX, budget, SIZE_MAX}, page_bytes(), page_cells_);
+  full_ = shown.cut;  // the sections after one the page cut give their counts alone
   if (shown.cells < marked_) {
     const size_t more = marked_ - shown.cells;
     section.append("<p class=\"more\" data-more=\"").append(number(more)).append("\">The first ");

@@ -12,8 +12,9 @@
 // back are plain, but for its conflicts.
 //
 // A section shows at most the first kReportCellsShown marked cells of its table and says how many
-// more there are; only when the page passes kReportPageBytes do later sections give their counts
-// alone, so that the page stays under 20 MB.
+// more there are; only when the page passes kReportPageBytes (less kReportBytesPerTable for each
+// table still to come) do later sections give their counts alone, so that the page stays under
+// 20 MB.
 #pragma once
 
 #include <cstddef>
@@ -27,12 +28,14 @@ namespace merge {
 
 inline constexpr size_t kReportCellsShown = 2000;
 inline constexpr size_t kReportPageBytes = 17000000;
+inline constexpr size_t kReportBytesPerTable = 1536;
 
 class MergeReport {
  public:
-  // The folders and the conflicts file as typed.
+  // The folders and the conflicts file as typed, and how many tables are to come (through
+  // add_table or add_whole).
   MergeReport(std::string_view base_dir, std::string_view mine_dir, std::string_view theirs_dir,
-              std::string_view out_dir, std::string_view conflicts_file);
+              std::string_view out_dir, std::string_view conflicts_file, size_t tables);
 
   // The visitor that keeps what the next add_table shows: hand it to merge_tables.
   const MarkVisitor* visitor() { return &visitor_; }
@@ -65,6 +68,8 @@ class MergeReport {
 
   void keep(const Mark& mark);
   size_t page_bytes() const { return summary_.size() + whole_.size() + sections_.size(); }
+  // What the sections of this table may fill: the page's bytes less a reserve for those to come.
+  size_t grid_budget() const;
 
   std::string base_dir_;
   std::string mine_dir_;
@@ -85,6 +90,8 @@ class MergeReport {
   std::string sections_;
   size_t page_cells_ = 0;
   size_t cells_removed_ = 0;  // in all tables
+  size_t tables_left_;
+  bool full_ = false;  // the page has no room for more grids
 };
 
 }  // namespace merge
