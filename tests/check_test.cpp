@@ -11,6 +11,7 @@
 
 #include "formula/formula.h"
 #include "formula_check.h"
+#include "support/pages.h"
 
 namespace {
 
@@ -244,6 +245,130 @@ TEST(Check, EachPlantedFaultIsFoundAndNothingElse) {
     EXPECT_EQ(checked.status, 1) << checked.console;
     EXPECT_EQ(checked.findings, fault.findings);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Check, AMissingTableAndMissingKeyFilesAreNotesAndItsCodesUnknownOncePerColumn) {
+  fixture::TempDir work;
+  fs::copy(sample_output(), work.path() / "txt", fs::copy_options::recursive);
+  fs::remove(work.path() / "txt" / "itemtypes.txt");
+  fs::remove(work.path() / "txt" / "expansionstring.txt");
+  const Checked checked = check_folder(work.path(), work.path() / "txt");
+  EXPECT_EQ(checked.status, 1);
+  const std::string txt = (work.path() / "txt").string();
+  EXPECT_TRUE(checked.console.starts_with(
+      "no expansionstring.txt in " + txt + ": string key columns not checked\r\nno itemtypes.txt in " + txt +
+      " (its codes count as unknown where other tables refer to them)\r\n"))
+      << checked.console;
+  ASSERT_FALSE(checked.findings.empty());
+  std::set<std::pair<std::string, std::string>> columns;
+  for (const std::string& line : checked.findings) {
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+      const size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    ASSERT_EQ(fields.size(), 7U) << line;
+    EXPECT_EQ(fields[5], "unknown code") << line;
+    EXPECT_TRUE(fields[6].starts_with("no itemtypes.txt (Code) in the folder")) << line;
+    EXPECT_TRUE(columns.emplace(fields[0], fields[3]).second) << "said twice: " << line;
+  }
+  EXPECT_TRUE(columns.count({"weapons.txt", "type"}) == 1);
+}
+
+TEST(Check, ErrorsExitWithTwoAndWriteNothing) {
+  fixture::TempDir work;
+  fs::copy(sample_output(), work.path() / "txt", fs::copy_options::recursive);
+  struct Case {
+    std::vector<std::string> args;
+    std::string console_start;
+  };
+  const Case cases[] = {
+      {{"missing"}, "cannot read folder missing: no such folder\r\n"},
+      {{}, "usage: txtrebuild-check [--html REPORT] TXT_DIR [FINDINGS_FILE]\r\n"},
+      {{"txt", "a", "b"}, "usage: txtrebuild-check"},
+      {{"--html"}, "usage: txtrebuild-check"},
+      {{"txt", "txt"}, "cannot write findings file txt: it is a folder\r\n"},
+      {{"txt", "txt/weapons.txt"}, "cannot write findings file txt/weapons.txt: it is the table weapons.txt of the folder\r\n"},
+      {{"--html", "f.txt", "txt", "f.txt"}, "cannot write report f.txt: it is the findings file\r\n"},
+  };
+  for (const Case& c : cases) {
+    const fixture::RunResult run = run_check(work.path(), c.args);
+    EXPECT_EQ(run.exit_status, 2) << run.console;
+    EXPECT_TRUE(run.console.starts_with(c.console_start)) << run.console;
+    EXPECT_FALSE(fs::exists(work.path() / "findings.txt"));
+    EXPECT_FALSE(fs::exists(work.path() / "f.txt"));
+  }
+  EXPECT_EQ(fixture::read_file(work.path() / "txt" / "weapons.txt"), fixture::read_file(sample_output() / "weapons.txt"));
+  EXPECT_EQ(run_check(work.path(), {"--version"}).console, "txtrebuild-check " TXTREBUILD_VERSION "\r\n");
+}
+
+// A folder with a fault of each kind in weapons.txt and one in skills.txt.
+fs::path planted_folder(const fs::path& root) {
+  fs::copy(sample_output(), root / "txt", fs::copy_options::recursive);
+  Lines weapons(root / "txt" / "weapons.txt");
+  weapons.set(2, "type", "Axe");
+  weapons.set(2, "rarity", "300");
+  weapons.set(3, "alternateGfx", "<b>&amp; ");
+  weapons.lines[3] += "\textra";
+  Lines(root / "txt" / "skills.txt").set(2, "prgcalc1", "(lvl");
+  return root / "txt";
+}
+
+TEST(CheckHtml, EveryFindingIsARowOfThePageAndThePageIsTheSameForTheSameFolder) {
+  fixture::TempDir work;
+  const fs::path txt = planted_folder(work.path());
+  ASSERT_EQ(run_check(work.path(), {"--html", "page.html", txt.string()}).exit_status, 1);
+  const std::string page = fixture::read_file(work.path() / "page.html");
+  ASSERT_EQ(run_check(work.path(), {"--html", "again.html", txt.string()}).exit_status, 1);
+  EXPECT_EQ(fixture::read_file(work.path() / "again.html"), page);
+  EXPECT_EQ(page.find("http"), page.find("http://www.w3.org"));  // nothing loaded from elsewhere
+  const Checked checked = check_folder(work.path(), txt);
+  ASSERT_EQ(checked.findings.size(), 5U);
+  size_t rows = 0;
+  for (size_t at = page.find("<tr class=\"finding\""); at != std::string::npos;
+       at = page.find("<tr class=\"finding\"", at + 1)) {
+    const std::string_view tag(page.data() + at, page.find('>', at) - at + 1);
+    const std::string& line = checked.findings.at(rows++);
+    const std::string expected = pages::attribute(tag, "data-table") + "\t" + pages::attribute(tag, "data-line");
+    EXPECT_TRUE(line.starts_with(expected)) << line;
+    EXPECT_NE(line.find("\t" + pages::attribute(tag, "data-finding") + "\t"), std::string::npos) << line;
+  }
+  EXPECT_EQ(rows, checked.findings.size());
+  // The value with markup characters and an end space is escaped and marked.
+  EXPECT_NE(page.find("&lt;b&gt;&amp;amp;<span class=\"m\""), std::string::npos);
+}
+
+TEST(CheckHtmlBrowser, ThePageAsTheBrowserBuildsItAndFiltered) {
+  const std::string chromium = pages::find_chromium();
+  if (chromium.empty()) GTEST_SKIP() << "no chromium found (on PATH or TXTREBUILD_CHROMIUM): browser tests skipped";
+  fixture::TempDir work;
+  const fs::path txt = planted_folder(work.path());
+  ASSERT_EQ(run_check(work.path(), {"--html", "page.html", txt.string()}).exit_status, 1);
+  const pages::Browsed browsed = pages::browse(chromium, work.path(), pages::file_url(work.path() / "page.html"));
+  pages::expect_script_ran(browsed);
+  std::vector<std::string> seen;
+  for (size_t at = browsed.dom.find("<tr class=\"finding\""); at != std::string::npos;
+       at = browsed.dom.find("<tr class=\"finding\"", at + 1)) {
+    const std::string_view tag(browsed.dom.data() + at, browsed.dom.find('>', at) - at + 1);
+    seen.push_back(pages::attribute(tag, "data-table") + " " + pages::attribute(tag, "data-line") + " " +
+                   pages::attribute(tag, "data-column") + " " + pages::attribute(tag, "data-finding"));
+  }
+  const std::vector<std::string> expected = {
+      "skills.txt 2 prgcalc1 formula", "weapons.txt 2 type unknown code", "weapons.txt 2 rarity number",
+      "weapons.txt 3 alternateGfx too long", "weapons.txt 4  row shape"};
+  EXPECT_EQ(seen, expected);
+  // Filtered by a table's name: its section shown, the other hidden.
+  const pages::Browsed filtered =
+      pages::browse(chromium, work.path(), pages::file_url(work.path() / "page.html") + "?filter=skills");
+  pages::expect_script_ran(filtered);
+  EXPECT_NE(filtered.dom.find("<section id=\"weapons.txt\" hidden=\"\">"), std::string::npos);
+  EXPECT_NE(filtered.dom.find("<section id=\"skills.txt\">"), std::string::npos);
 }
 
 }  // namespace

@@ -68,14 +68,6 @@ void format_flags_only(const Record& record, const ColumnDescriptor& column, std
   format_flag_bit(record, column, cell);
 }
 
-int convert_with_text_column(const RunDirs& dirs, std::string_view table_name, int32_t record_size,
-                             const Layout& layout, std::string_view text_column, FillUnlisted fill) {
-  TableCallbacks callbacks;
-  callbacks.fill_unlisted_column = std::move(fill);
-  callbacks.accepted_columns = {text_column};
-  return convert_table(dirs, table_name, record_size, layout, &callbacks);
-}
-
 std::string numbered_header(std::string_view prefix, uint32_t n, std::string_view suffix) {
   std::string header(prefix);
   header += std::to_string(n);

@@ -54,11 +54,6 @@ bool format_flag_bit(const Record& record, const ColumnDescriptor& column, std::
 void format_flags_only(const Record& record, const ColumnDescriptor& column, std::string_view header,
                        std::string& cell);
 
-// Converts a table whose only column without a field is one text column, answered by fill and
-// accepted by the header check (the shape of the small rule tables).
-int convert_with_text_column(const RunDirs& dirs, std::string_view table_name, int32_t record_size,
-                             const Layout& layout, std::string_view text_column, FillUnlisted fill);
-
 // Column families: the header prefix + n + suffix of one member.
 std::string numbered_header(std::string_view prefix, uint32_t n, std::string_view suffix = {});
 // The headers prefix + n + suffix for n from first to last, in order.

@@ -576,16 +576,19 @@ class Checker {
         {table, line, std::string(row), std::string(column), position, std::string(value), kind, std::move(detail)});
   }
 
-  // 1 when one of the lists holds the text, 0 when none does, -1 when none of them is known.
+  // 1 when one of the lists holds the text, 0 when none does, -1 when none of those known does
+  // and one is not known (its table is missing: the text may be its code).
   int in_lists(const std::vector<List>& lists, std::string_view text) const {
-    bool any_known = false;
+    bool all_known = true;
     for (const List list : lists) {
       const CodeSet& set = lists_[static_cast<size_t>(list)];
-      if (!set.known) continue;
-      any_known = true;
+      if (!set.known) {
+        all_known = false;
+        continue;
+      }
       if (set.entries.find(text) != set.entries.end()) return 1;
     }
-    return any_known ? 0 : -1;
+    return all_known ? 0 : -1;
   }
 
   std::string where_codes_are(const std::vector<List>& lists) const {
@@ -635,12 +638,17 @@ class Checker {
     add(*at.table, at.line, at.row, at.column, at.position, at.value, kind, std::move(detail));
   }
 
-  // A code column whose lists' tables are all missing: one finding for the column.
+  // A code column with a list whose table is missing: one finding for the column, at its first
+  // cell that the lists known do not hold.
   void unchecked_column(const CellContext& at, const std::vector<List>& lists, bool& said) {
     if (said) return;
     said = true;
+    std::vector<List> missing;
+    for (const List list : lists) {
+      if (!lists_[static_cast<size_t>(list)].known) missing.push_back(list);
+    }
     found(at, Kind::unknown_code,
-          "no " + where_codes_are(lists) + " in the folder: none of this column's codes can be found");
+          "no " + where_codes_are(missing) + " in the folder: this column's codes cannot be found");
   }
 
   void check_code(const CellContext& at, const std::vector<List>& lists, std::string_view code, bool& said) {
