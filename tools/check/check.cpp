@@ -620,8 +620,8 @@ class Checker {
       const CodeSet& set = lists_[static_cast<size_t>(lists[0])];
       detail = std::string(code) + ": no row of " + set.table + " has this " + set.column;
     }
-    const std::string near = nearest_code(lists, code);
-    if (!near.empty()) detail += "; nearest: " + near;
+    const std::string closest = nearest_code(lists, code);
+    if (!closest.empty()) detail += "; nearest: " + closest;
     return detail;
   }
 
@@ -699,8 +699,8 @@ class Checker {
     if (!string_keys_checked_ || string_keys_.find(key) != string_keys_.end()) return;
     std::string detail = std::string(key) + ": no string key file has this key";
     std::vector<std::string_view> names;
-    const std::string near = nearest_of(key, string_keys_);
-    if (!near.empty()) detail += "; nearest: " + near;
+    const std::string closest = nearest_of(key, string_keys_);
+    if (!closest.empty()) detail += "; nearest: " + closest;
     found(at, Kind::unknown_string_key, detail);
   }
 
@@ -849,8 +849,8 @@ class Checker {
         std::string list;
         for (const std::string_view word : words) list += (list.empty() ? "" : ", ") + std::string(word);
         std::string detail = std::string(text) + ": the column holds one of " + list;
-        const std::string near = nearest_of(text, words);
-        if (!near.empty()) detail += "; nearest: " + near;
+        const std::string closest = nearest_of(text, words);
+        if (!closest.empty()) detail += "; nearest: " + closest;
         found(at, Kind::unknown_code, detail);
         return;
       }
@@ -929,18 +929,18 @@ class Checker {
         if (accepted != kAllNames) names.emplace_back(accepted);
       }
       std::string detail = "neither stored nor known in this table: the game ignores it";
-      std::string near = nearest_of(cell, names);
-      if (near.empty()) {
+      std::string closest = nearest_of(cell, names);
+      if (closest.empty()) {
         // Spaces that a spreadsheet added or lost.
         std::string squeezed(cell);
         std::erase(squeezed, ' ');
         for (const std::string& candidate : names) {
           std::string other = candidate;
           std::erase(other, ' ');
-          if (equal_ignoring_case(other, squeezed)) near = candidate;
+          if (equal_ignoring_case(other, squeezed)) closest = candidate;
         }
       }
-      if (!near.empty()) detail += "; nearest: " + near;
+      if (!closest.empty()) detail += "; nearest: " + closest;
       add(name, 1, {}, cell, c, {}, Kind::unknown_column, detail);
     }
     std::vector<char> said(header.size(), 0);
