@@ -244,11 +244,8 @@ TEST(MergeHtmlBrowser, ALargeMergeAsTheBrowserBuildsIt) {
   if (chromium.empty()) GTEST_SKIP() << "no chromium found (on PATH or TXTREBUILD_CHROMIUM): browser tests skipped";
   fixture::TempDir root;
   uint32_t state = 2029;
-  const auto random = [&state](uint32_t below) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % below;
-  };
-  const std::vector<std::string> odd = {"a<b", "x&y", "q\"r", "Studded Leather ", " lead", "\xE9t\xE9", "cr\rlf", ""};
+  const auto random = [&state](uint32_t below) { return fixture::random_below(state, below); };
+  const std::vector<std::string> odd = {"\"hp1,qty=3\"", "a<b&c", "Studded Leather ", "\xE9t\xE9", "cr\rlf", ""};
   for (int t = 0; t < 20; ++t) {
     const size_t rows = t == 3 ? 300 : 150 + random(150);
     const size_t columns = t == 3 ? 60 : 10 + random(40);

@@ -535,10 +535,7 @@ TEST(MergeSettled, EveryConflictOfLargeTablesSettled) {
   for (const bool keyed : {true, false}) {
     SCOPED_TRACE(keyed ? "rows by name" : "rows by position");
     uint32_t state = keyed ? 29 : 92;
-    const auto random = [&state](uint32_t below) {
-      state = state * 1103515245u + 12345u;
-      return (state >> 8) % below;
-    };
+    const auto random = [&state](uint32_t below) { return fixture::random_below(state, below); };
     const size_t kRows = 600, kColumns = 300;
     Rows base(1 + kRows, std::vector<std::string>(kColumns));
     for (size_t c = 0; c < kColumns; ++c) base[0][c] = "col" + std::to_string(c);

@@ -59,6 +59,11 @@ std::string random_bytes(uint32_t& state, size_t size) {
   return bytes;
 }
 
+uint32_t random_below(uint32_t& state, uint32_t below) {
+  state = state * 1103515245u + 12345u;
+  return (state >> 8) % below;
+}
+
 std::string crlf_lines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line + "\r\n";

@@ -37,6 +37,8 @@ void write_folder(const fs::path& dir, const FolderFiles& files);
 // size bytes of a linear congruential sequence from state (which it advances): any bytes, the
 // same ones for the same state.
 std::string random_bytes(uint32_t& state, size_t size);
+// A number below `below` from the same generator.
+uint32_t random_below(uint32_t& state, uint32_t below);
 
 // The lines, each followed by "\r\n".
 std::string crlf_lines(const std::vector<std::string>& lines);

@@ -193,14 +193,10 @@ std::string HtmlReport::page(size_t tables_changed, size_t tables_compared, size
        {"", "<span class=\"added\"><ins>new</ins></span>", "added: a cell of a row or column found only after"},
        {"", "<span class=\"removed\"><del>old</del></span>", "removed: a cell of a row or column found only before"},
        {"", "<span class=\"row-added\">row</span> <span class=\"row-removed\">row</span>",
-        "a row or column found only after (+) or only before (\u2212)"},
-       {"", "plain", "unchanged cell of a shown row and column"},
-       report::kLegendGap,
-       {"none", "",
-        "a cell in neither table (a row only after, a column only before, or the other way round)"},
-       {"later", "\u22EF", "a change past those the section shows"},
-       report::kLegendMarks,
-       report::kLegendWindows1252});
+        "a row or column found only after (+) or only before (\u2212)"}},
+      {"unchanged cell of a shown row and column",
+       "a cell in neither table (a row only after, a column only before, or the other way round)",
+       "a change past those the section shows"});
   report::append_page_end(page, sections_);
   return page;
 }

@@ -275,13 +275,9 @@ std::string MergeReport::page(size_t tables_merged, size_t tables_whole, const C
         "\u2212: a cell of base with text, in a row or column the result lacks"},
        {"", "<span class=\"row-added\">row</span> <span class=\"row-removed\">row</span> "
             "<span class=\"row-back\">row</span>",
-        "a row or column added (+), removed (\u2212) or brought back by a decision (\u21A9)"},
-       {"", "plain", "a cell of a shown row and column that took no change"},
-       report::kLegendGap,
-       {"none", "", "a cell in neither the result nor the base"},
-       {"later", "\u22EF", "a marked cell past those the section shows"},
-       report::kLegendMarks,
-       report::kLegendWindows1252});
+        "a row or column added (+), removed (\u2212) or brought back by a decision (\u21A9)"}},
+      {"a cell of a shown row and column that took no change", "a cell in neither the result nor the base",
+       "a marked cell past those the section shows"});
   report::append_page_end(page, sections_);
   return page;
 }

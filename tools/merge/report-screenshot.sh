@@ -8,20 +8,12 @@
 #   tools/merge/report-screenshot.sh [PROGRAM [PICTURE [WIDTH,HEIGHT]]]
 #
 # PROGRAM defaults to build/txtrebuild-merge, PICTURE to docs/merge-report.png, the window to
-# 1200,1400. Chromium is CHROMIUM, or chromium on PATH (tools/report/screenshot.sh).
+# 1200,1400. Chromium is CHROMIUM, or chromium on PATH (tools/report/picture-kit.sh).
 set -euo pipefail
 
-program="${1:-build/txtrebuild-merge}"
-picture="${2:-docs/merge-report.png}"
-window="${3:-1200,1400}"
-screenshot="$(realpath "$(dirname "$0")/../report/screenshot.sh")"
-program="$(realpath "$program")"
-picture="$(realpath -m "$picture")"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/template" "$work/mod1" "$work/mod2"
-cd "$work"
+source "$(dirname "$0")/../report/picture-kit.sh"
+picture_start build/txtrebuild-merge docs/merge-report.png 1200,1400 "$@"
+mkdir template mod1 mod2
 
 printf 'name\tcode\tcost\tminac\tmaxac\nCap\tcap\t10\t3\t5\nSkull Cap\tskp\t20\t8\t11\nHelm\thlm\t30\t15\t18\nQuilted Armor\tqui\t40\t8\t11\n' \
   >template/armor.txt
@@ -33,26 +25,12 @@ printf 'name\tcode\tcost\tminac\tmaxac\tlevel\nCap\tcap\t10\t3\t5\t1\nSkull Cap\
   >mod2/armor.txt
 printf 'code\tname\ngcv\tChipped Amethyst\n' >mod1/gems.txt
 # A wide table: 40 columns, 30 rows, a few cells changed by each mod.
-for side in template mod1 mod2; do
-  {
-    printf 'skill'
-    for c in $(seq 1 39); do printf '\tparam%d' "$c"; done
-    printf '\n'
-    for r in $(seq 1 30); do
-      printf 'skill%02d' "$r"
-      for c in $(seq 1 39); do
-        value=$((r * 7 + c))
-        if [ "$side" = mod1 ] && [ $((r * c % 37)) = 5 ]; then value=$((value + 1)); fi
-        if [ "$side" = mod2 ] && [ $((r * c % 41)) = 7 ]; then value=$((value + 2)); fi
-        printf '\t%d' "$value"
-      done
-      printf '\n'
-    done
-  } >"$side/skills.txt"
-done
+wide_table template/skills.txt 0
+wide_table mod1/skills.txt 'r * c % 37 == 5'
+wide_table mod2/skills.txt '(r * c % 41 == 7) * 2'
 
 "$program" template mod1 mod2 merged >/dev/null || true
 # The modder settles the price of the skull cap: mod2's.
 sed -i 's/^\(armor.txt\tSkull Cap\tcost\t.*\t\)\t\r$/\1theirs\t\r/' conflicts.txt
 "$program" --settled conflicts.txt --html report.html template mod1 mod2 merged >/dev/null || true
-"$screenshot" report.html "$picture" "$window"
+take_picture report.html

@@ -409,9 +409,6 @@ void append_nav(std::string& out, std::string_view summary_heading, std::initial
   out.append("</nav>\n");
 }
 
-const LegendEntry kLegendGap = {
-    "", "<span class=\"gap\">\u22EF 12 rows</span>",
-    "rows or columns without changes, left out (marked on the next row or column)"};
 const LegendEntry kLegendMarks = {
     "",
     "<span class=\"m\" title=\"space\">\u00B7</span> <span class=\"m\" title=\"control byte 0x0D\">CR</span> "
@@ -421,14 +418,34 @@ const LegendEntry kLegendWindows1252 = {
     "", "<span class=\"w\" title=\"not UTF-8: shown as Windows-1252\">\u00E9</span>",
     "bytes that are not UTF-8, shown as their Windows-1252 characters"};
 
-void append_legend(std::string& out, std::initializer_list<LegendEntry> entries) {
+namespace {
+
+void append_legend_rows(std::string& out, const LegendEntry* entries, size_t count) {
   out.append("<details class=\"legend\" open><summary>Legend</summary>\n<div class=\"wide\"><table>\n");
-  for (const LegendEntry& entry : entries) {
+  for (const LegendEntry* entry = entries; entry != entries + count; ++entry) {
     out.append("<tr><td");
-    if (!entry.cell_class.empty()) out.append(" class=\"").append(entry.cell_class).append("\"");
-    out.append(">").append(entry.sample).append("</td><td>").append(entry.meaning).append("</td></tr>\n");
+    if (!entry->cell_class.empty()) out.append(" class=\"").append(entry->cell_class).append("\"");
+    out.append(">").append(entry->sample).append("</td><td>").append(entry->meaning).append("</td></tr>\n");
   }
   out.append("</table></div>\n</details>\n");
+}
+
+}  // namespace
+
+void append_legend(std::string& out, std::initializer_list<LegendEntry> entries) {
+  append_legend_rows(out, entries.begin(), entries.size());
+}
+
+void append_legend(std::string& out, std::initializer_list<LegendEntry> kinds, const GridLegend& cells) {
+  std::vector<LegendEntry> entries(kinds);
+  entries.push_back({"", "plain", cells.plain});
+  entries.push_back({"", "<span class=\"gap\">\u22EF 12 rows</span>",
+                     "rows or columns without changes, left out (marked on the next row or column)"});
+  entries.push_back({"none", "", cells.none});
+  entries.push_back({"later", "\u22EF", cells.later});
+  entries.push_back(kLegendMarks);
+  entries.push_back(kLegendWindows1252);
+  append_legend_rows(out, entries.data(), entries.size());
 }
 
 void append_section_start(std::string& out, std::string_view name) {

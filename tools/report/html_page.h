@@ -90,11 +90,19 @@ struct LegendEntry {
   std::string_view sample;
   std::string_view meaning;
 };
-// The rows every page with grids shares.
-extern const LegendEntry kLegendGap;         // rows or columns left out
-extern const LegendEntry kLegendMarks;       // spaces at either end, control bytes, empty values
+// The rows that tell what the text marks are, for any page.
+extern const LegendEntry kLegendMarks;        // spaces at either end, control bytes, empty values
 extern const LegendEntry kLegendWindows1252;  // bytes that are not UTF-8
 void append_legend(std::string& out, std::initializer_list<LegendEntry> entries);
+// The legend of a page with grids: the page's own entries (its kinds of marked cells), then what
+// every such page has: a plain cell, rows or columns left out, a cell in neither table, a marked
+// cell past those shown (the meanings of those three as the page says them), and the text marks.
+struct GridLegend {
+  std::string_view plain;
+  std::string_view none;
+  std::string_view later;
+};
+void append_legend(std::string& out, std::initializer_list<LegendEntry> kinds, const GridLegend& cells);
 
 // "<section id=\"NAME\">" and its heading, linking to itself; the page writes what follows, then
 // kSectionEnd.
