@@ -142,7 +142,7 @@ TEST(MergeHtml, ASectionShowsItsFirst2000MarkedCells) {
   ASSERT_EQ(sections.size(), 41U);
   EXPECT_EQ(sections.at("big0.txt").cells.size(), 2000U);
   EXPECT_EQ(sections.at("big0.txt").more, 500U);
-  EXPECT_NE(sections.at("big0.txt").html.find("The first 2000 marked cells are shown; 500 more are not."),
+  EXPECT_NE(sections.at("big0.txt").html.find("The first 2000 marked cells are shown; 500 more are not shown."),
             std::string::npos);
   for (size_t t = 0; t < 40; ++t) {
     const Section& section = sections.at("t" + std::to_string(t) + ".txt");

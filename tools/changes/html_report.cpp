@@ -8,11 +8,8 @@ namespace changes {
 
 namespace {
 
-using report::html_attribute;
 using report::html_text;
 using report::long_text;
-
-std::string number(size_t value) { return std::to_string(value); }
 
 std::string counts_text(const Counts& counts) {
   // The console line without the table's name.
@@ -65,10 +62,10 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
   std::string section;
   report::append_section_start(section, name);
   section.append("<p>").append(counts_text(counts)).append("</p>\n");
-  const std::string in_changes_file = " in <code>" + html_text(changes_file_) + "</code>";
+  const std::string in_changes_file = "in <code>" + html_text(changes_file_) + "</code>";
+  const report::LeftOut left_out = {"changes", in_changes_file, "fill this section"};
   if (page_bytes() >= kReportPageBytes || page_cells_ >= kReportPageCells) {
-    section.append("<p class=\"more\" data-more=\"").append(number(counts.cells)).append("\">The page is full: the ");
-    section.append(number(counts.cells)).append(" changes of this table are").append(in_changes_file).append(".</p>\n");
+    report::append_left_out(section, left_out, counts.cells, 0, true, false);
     sections_.append(section).append(report::kSectionEnd);
     return;
   }
@@ -160,13 +157,7 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
     }
   };
   const report::GridShown shown = report::append_grids(section, grid, kBudget, page_bytes(), page_cells_);
-  if (shown.cells < counts.cells) {
-    const size_t more = counts.cells - shown.cells;
-    section.append("<p class=\"more\" data-more=\"").append(number(more)).append("\">");
-    section.append("The first ").append(number(shown.cells));
-    section.append(shown.cut ? " changes fill this section; " : " changes are shown; ");
-    section.append(number(more)).append(more == 1 ? " more is" : " more are").append(in_changes_file).append(".</p>\n");
-  }
+  report::append_left_out(section, left_out, counts.cells, shown.cells, false, shown.cut);
   sections_.append(section).append(report::kSectionEnd);
 }
 

@@ -130,9 +130,9 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
   section.append(number(counts.settled)).append("); cells removed ").append(number(removed_)).append("</p>\n");
   const size_t budget = grid_budget();
   full_ = full_ || page_bytes() >= budget;
+  const report::LeftOut left_out = {"marked cells", "not shown", "fill the page"};
   if (full_) {
-    section.append("<p class=\"more\" data-more=\"").append(number(marked_)).append("\">The page is full: the ");
-    section.append(number(marked_)).append(" marked cells of this table are not shown.</p>\n");
+    report::append_left_out(section, left_out, marked_, 0, true, false);
     sections_.append(section).append(report::kSectionEnd);
     return;
   }
@@ -229,12 +229,7 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
   const report::GridShown shown =
       report::append_grids(section, grid, {SIZE_MAX, budget, SIZE_MAX}, page_bytes(), page_cells_);
   full_ = shown.cut;  // the sections after one the page cut give their counts alone
-  if (shown.cells < marked_) {
-    const size_t more = marked_ - shown.cells;
-    section.append("<p class=\"more\" data-more=\"").append(number(more)).append("\">The first ");
-    section.append(number(shown.cells)).append(shown.cut ? " marked cells fill the page; " : " marked cells are shown; ");
-    section.append(number(more)).append(more == 1 ? " more is not." : " more are not.").append("</p>\n");
-  }
+  report::append_left_out(section, left_out, marked_, shown.cells, false, shown.cut);
   sections_.append(section).append(report::kSectionEnd);
 }
 

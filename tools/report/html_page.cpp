@@ -457,6 +457,20 @@ void append_section_start(std::string& out, std::string_view name) {
   out.append("</a></h2>\n");
 }
 
+void append_left_out(std::string& out, const LeftOut& note, size_t total, size_t shown, bool page_full, bool cut) {
+  if (page_full) {
+    out.append("<p class=\"more\" data-more=\"").append(number(total)).append("\">The page is full: the ");
+    out.append(number(total)).append(" ").append(note.what).append(" of this table are ").append(note.where);
+    out.append(".</p>\n");
+    return;
+  }
+  if (shown >= total) return;
+  const size_t more = total - shown;
+  out.append("<p class=\"more\" data-more=\"").append(number(more)).append("\">The first ").append(number(shown));
+  out.append(" ").append(note.what).append(" ").append(cut ? note.cut : "are shown").append("; ").append(number(more));
+  out.append(more == 1 ? " more is " : " more are ").append(note.where).append(".</p>\n");
+}
+
 std::string gap(size_t count, const char* one, const char* many) {
   return "<span class=\"gap\">\u22EF " + number(count) + " " + (count == 1 ? one : many) + "</span>";
 }

@@ -166,6 +166,17 @@ struct GridShown {
 GridShown append_grids(std::string& section, const Grid& grid, const Budget& budget, size_t page_bytes,
                        size_t& page_cells);
 
+// The note of a section that leaves marked cells out, <p class="more" data-more="N"> with N the
+// number left out: when the page had no room for its grids "The page is full: the N WHAT of this
+// table are WHERE.", else "The first S WHAT are shown; N more are WHERE." (with CUT for "are
+// shown" when the budget cut the grids). Nothing when every marked cell is shown.
+struct LeftOut {
+  std::string_view what;   // "changes"
+  std::string_view where;  // HTML: "in <code>changes.txt</code>"
+  std::string_view cut;    // "fill this section"
+};
+void append_left_out(std::string& out, const LeftOut& note, size_t total, size_t shown, bool page_full, bool cut);
+
 // "⋯ 12 rows": left-out rows or columns as marked on the next one shown.
 std::string gap(size_t count, const char* one, const char* many);
 
