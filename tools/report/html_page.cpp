@@ -109,6 +109,11 @@ void append_escaped(std::string& out, uint32_t code, bool in_attribute) {
   }
 }
 
+// "⋯ 12 rows": left-out rows or columns as marked on the next one shown.
+std::string gap(size_t count, const char* one, const char* many) {
+  return "<span class=\"gap\">\u22EF " + number(count) + " " + (count == 1 ? one : many) + "</span>";
+}
+
 // A visible mark for what a cell has but a page would not show.
 void append_mark(std::string& out, std::string_view title, std::string_view shown) {
   out.append("<span class=\"m\" title=\"").append(title).append("\">").append(shown).append("</span>");
@@ -469,10 +474,6 @@ void append_left_out(std::string& out, const LeftOut& note, size_t total, size_t
   out.append("<p class=\"more\" data-more=\"").append(number(more)).append("\">The first ").append(number(shown));
   out.append(" ").append(note.what).append(" ").append(cut ? note.cut : "are shown").append("; ").append(number(more));
   out.append(more == 1 ? " more is " : " more are ").append(note.where).append(".</p>\n");
-}
-
-std::string gap(size_t count, const char* one, const char* many) {
-  return "<span class=\"gap\">\u22EF " + number(count) + " " + (count == 1 ? one : many) + "</span>";
 }
 
 GridShown append_grids(std::string& section, const Grid& grid, const Budget& budget, size_t page_bytes,

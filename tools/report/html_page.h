@@ -9,8 +9,7 @@
 // - the frame: append_page_start (doctype, head with the shared style plus the page's own, the
 //   opening of <body> and <header>), then the page's own heading and paragraphs, then
 //   append_filter_box (closes the header), then the page's nav (append_nav) and legend, then
-//   append_page_end
-//   (the sections inside <main>, and the filter script);
+//   append_page_end (the sections inside <main>, and the filter script);
 // - the parts: append_summary (a heading and a table of one row per section, each linking to its
 //   section), append_list_table (any plain table of rows; `filtered` puts it where the filter box
 //   reaches its rows), append_legend, append_section_start (`<section id="NAME">` and its
@@ -25,7 +24,25 @@
 // text, and inside others the rows (`div.grid tbody > tr`) whose data-row holds it; a header cell
 // `thead th[data-column]` whose data-column holds it shows its whole section, marked. The rows of
 // the table of class "summary" are hidden along with the sections, the i-th row with the i-th
-// section: a page gives every section a summary row, in the same order.
+// section: a page gives every section a summary row, in the same order. Every body row of a grid
+// box (append_grids, append_list_table with `filtered`) has a data-row: the text the filter
+// matches (the script reads it from each such row).
+//
+// A page of findings, say, is made so:
+//
+//     std::string rows, sections, page;
+//     for each table:  append_summary_row(rows, table, {errors, warnings});
+//                      append_section_start(sections, table);
+//                      sections += "<p>...</p>\n";  // the table's counts
+//                      append_list_table(sections, "findings", {"line", "row", "column", "value", "detail"},
+//                                        finding_rows, true);  // "<tr class=\"finding\" data-row=\"...\" ...>"
+//                      sections += kSectionEnd;
+//     append_page_start(page, "Check: txt", "txtrebuild-check", ".finding td.value{...}\n");
+//     page += "<h1>...</h1>\n<p class=\"totals\">...</p>\n";
+//     append_filter_box(page);
+//     append_nav(page, "Tables with findings", {"errors", "warnings"}, rows, "Tables not checked", items);
+//     append_legend(page, {{"", "<span class=\"error\">x</span>", "an error"}, kLegendMarks, kLegendWindows1252});
+//     append_page_end(page, sections);
 #pragma once
 
 #include <cstddef>
@@ -176,8 +193,5 @@ struct LeftOut {
   std::string_view cut;    // "fill this section"
 };
 void append_left_out(std::string& out, const LeftOut& note, size_t total, size_t shown, bool page_full, bool cut);
-
-// "⋯ 12 rows": left-out rows or columns as marked on the next one shown.
-std::string gap(size_t count, const char* one, const char* many);
 
 }  // namespace report
