@@ -277,7 +277,7 @@ TEST(Merge, BadFoldersAndFilesAreRefused) {
         "  into OUT_DIR, and lists the cells both changed differently in CONFLICTS_FILE",
         "  (default conflicts.txt); --settled applies the decisions (column take) of an earlier",
         "  conflicts file, --html also writes a page of the merge to REPORT",
-        "  exit status: 0 merged, 1 merged with conflicts, 2 error (nothing written)"}},
+        "  exit status: 0 merged, 1 merged with conflicts open, 2 error (nothing written)"}},
   };
   for (const ErrorCase& e : errors) {
     SCOPED_TRACE(e.what);

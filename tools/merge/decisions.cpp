@@ -117,6 +117,16 @@ void append_cell(std::string& out, std::string_view cell) {
   out.push_back('"');
 }
 
+void append_line(std::string& out, std::initializer_list<std::string_view> cells) {
+  bool first = true;
+  for (const std::string_view cell : cells) {
+    if (!first) out.push_back('\t');
+    append_cell(out, cell);
+    first = false;
+  }
+  out.append("\r\n");
+}
+
 std::string_view take_word(Take take) {
   switch (take) {
     case Take::kMine: return "mine";

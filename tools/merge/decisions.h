@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,9 @@ inline constexpr std::string_view kConflictsHeader = "table\trow\tcolumn\tbase\t
 
 // Appends a cell as the conflicts file holds it (quoted when it must be).
 void append_cell(std::string& out, std::string_view cell);
+// Appends a line of the conflicts file: the cells of kConflictsHeader, each as append_cell
+// writes it, tab-separated, and "\r\n".
+void append_line(std::string& out, std::initializer_list<std::string_view> cells);
 
 enum class Take { kOpen, kMine, kTheirs, kBase, kValue };
 // The word of a take as the conflicts file writes it ("" for open).

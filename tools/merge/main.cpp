@@ -48,7 +48,7 @@ void usage() {
   say("  into OUT_DIR, and lists the cells both changed differently in CONFLICTS_FILE");
   say("  (default conflicts.txt); --settled applies the decisions (column take) of an earlier");
   say("  conflicts file, --html also writes a page of the merge to REPORT");
-  say("  exit status: 0 merged, 1 merged with conflicts, 2 error (nothing written)");
+  say("  exit status: 0 merged, 1 merged with conflicts open, 2 error (nothing written)");
 }
 
 // An input folder as typed and its tables.
@@ -369,15 +369,8 @@ int run(const std::vector<std::string>& options) {
   const std::vector<const merge::DecisionLine*> stale = decisions.stale();
   std::string stale_lines;
   for (const merge::DecisionLine* line : stale) {
-    for (const std::string_view part : {std::string_view(line->table), std::string_view(line->row),
-                                        std::string_view(line->column), std::string_view(line->base),
-                                        std::string_view(line->mine), std::string_view(line->theirs),
-                                        std::string_view("stale"), merge::take_word(line->take)}) {
-      merge::append_cell(stale_lines, part);
-      stale_lines.push_back('\t');
-    }
-    merge::append_cell(stale_lines, line->value);
-    stale_lines.append("\r\n");
+    merge::append_line(stale_lines, {line->table, line->row, line->column, line->base, line->mine, line->theirs,
+                                     "stale", merge::take_word(line->take), line->value});
   }
   if (!conflicts_file.append(stale_lines)) return fail("cannot write conflicts file " + conflicts_arg);
   const size_t open = total.conflicts - total.settled;

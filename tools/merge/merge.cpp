@@ -288,13 +288,8 @@ class Merger {
       }
       if (!in_result) text = {};
     }
-    for (const std::string_view part : {name_, std::string_view(name), header(column), cell.base, cell.mine,
-                                        cell.theirs, note, take_word(take)}) {
-      append_cell(conflicts_, part);
-      conflicts_.push_back('\t');
-    }
-    append_cell(conflicts_, take != Take::kOpen ? text : line != nullptr ? std::string_view(line->value) : "");
-    conflicts_.append("\r\n");
+    append_line(conflicts_, {name_, name, header(column), cell.base, cell.mine, cell.theirs, note, take_word(take),
+                             take != Take::kOpen ? text : line != nullptr ? std::string_view(line->value) : ""});
     mark(take != Take::kOpen ? MarkKind::kSettled : MarkKind::kConflict, row, name, column, cell, text, take);
     return text;
   }
