@@ -340,16 +340,18 @@ struct SettleCase {
 
 const std::vector<SettleCase>& settle_cases() {
   static const std::vector<SettleCase> all = {
-      // Saved by a spreadsheet: a byte-order mark, "\n" line ends, quoted cells (one holding
-      // quotes), take words in any case with spaces, the columns in another order.
+      // Saved by a spreadsheet: a byte-order mark, "\n" line ends (and "\r\n" and "\r"), quoted
+      // cells (one holding quotes), take words in any case with spaces, the columns in another
+      // order, a line of empty cells.
       {"each take word on a conflict, from a decisions file as a spreadsheet saves it",
        table({{"id", "a", "b", "c", "d"}, {"r1", "1", "2", "3", "4"}, {"r2", "5", "6", "7", "8"}}),
        table({{"id", "a", "b", "c", "d"}, {"r1", "9", "\"x\"", "m", "m2"}, {"r2", "50", "6", "7", "8"}}),
        table({{"id", "a", "b", "c", "d"}, {"r1", "7", "y", "t", "t2"}, {"r2", "5", "6", "7", "8"}}),
        "\xEF\xBB\xBFtake\ttable\trow\tcolumn\tbase\tmine\ttheirs\tnote\tvalue\n"
        "Mine\tt.txt\tr1\ta\t1\t9\t7\t\t\n"
-       " theirs \t\"t.txt\"\tr1\tb\t2\t\"\"\"x\"\"\"\ty\t\t\n"
-       "BASE\tt.txt\tr1\tc\t3\tm\tt\t\tignored\n"
+       " theirs \t\"t.txt\"\tr1\tb\t2\t\"\"\"x\"\"\"\ty\t\t\r\n"
+       "\t\t\t\t\t\t\t\t\n"
+       "BASE\tt.txt\tr1\tc\t3\tm\tt\t\tignored\r"
        "value\tt.txt\tr1\td\t4\tm2\tt2\t\t\"v\"\"1\"\n",
        table({{"id", "a", "b", "c", "d"}, {"r1", "9", "y", "3", "v\"1"}, {"r2", "50", "6", "7", "8"}}),
        {"t.txt\tr1\ta\t1\t9\t7\t\tmine\t9", "t.txt\tr1\tb\t2\t\"\"\"x\"\"\"\ty\t\ttheirs\ty",
