@@ -15,14 +15,22 @@ namespace {
 
 void make_seeds(const std::filesystem::path& dir, const std::filesystem::path& examples) {
   const std::string sep = "\x01";
-  // The first lines of a few tables that refer to each other, with a planted fault or two.
+  // The first lines and columns of a few tables that refer to each other.
   std::string folder;
-  for (const char* name : {"itemtypes", "weapons", "string", "skills", "skillcalc", "skillscode", "montype"}) {
+  for (const char* name : {"itemtypes", "weapons", "string", "skills", "skillcalc", "montype"}) {
     const std::string text = fuzz_kit::read_file(examples / "template" / (std::string(name) + ".txt"));
+    std::string head;
     size_t at = 0;
-    for (int line = 0; line < 4 && at != std::string::npos; ++line) at = text.find('\n', at + 1);
+    for (int line = 0; line < 3 && at < text.size(); ++line) {
+      const size_t end = std::min(text.find('\n', at), text.size());
+      const std::string_view row = std::string_view(text).substr(at, end - at);
+      size_t cut = 0;
+      for (int cell = 0; cell < 16 && cut != std::string_view::npos; ++cell) cut = row.find('\t', cut + 1);
+      head += std::string(row.substr(0, cut)) + "\n";
+      at = end + 1;
+    }
     if (!folder.empty()) folder += sep;
-    folder += std::string(name) + "\x02" + text.substr(0, at == std::string::npos ? text.size() : at + 1);
+    folder += std::string(name) + "\x02" + head;
   }
   fuzz_kit::write_seed(dir, "sample-heads", folder);
   fuzz_kit::write_seed(dir, "small", "montype\x02type\tequiv1\tequiv2\tstrsing\r\nmt0\tmt0\tmt7\t\"x\"\r\n" + sep +
@@ -57,14 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = check::findings_text(report.findings);
   for (const char c : text) lines_written += c == '\n' ? 1 : 0;
   if (lines_written != report.findings.size() + 1) __builtin_trap();
+  std::map<std::string, size_t> lines_of;  // by lower-cased name
+  for (const auto& [key, file] : files) {
+    size_t lines = 1;
+    for (const char c : file.bytes) lines += c == '\n' ? 1 : 0;
+    lines_of.emplace(key, lines);
+  }
   for (const check::Finding& finding : report.findings) {
     std::string key = finding.table;
     for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    const auto table = files.find(key);
-    if (table == files.end() || finding.line == 0) __builtin_trap();
-    size_t lines = 1;
-    for (const char c : table->second.bytes) lines += c == '\n' ? 1 : 0;
-    if (finding.line > lines) __builtin_trap();
+    const auto table = lines_of.find(key);
+    if (table == lines_of.end() || finding.line == 0 || finding.line > table->second) __builtin_trap();
     if (static_cast<size_t>(finding.kind) >= check::kKinds) __builtin_trap();
   }
   return 0;

@@ -344,9 +344,9 @@ Rule rule_of(LookupKind kind) {
   return Rule::none;
 }
 
-ColumnPlan plan_column(const TableDeclaration& table, std::string_view header) {
+// The plan of a header column, its field (from the layout, or none) found already.
+ColumnPlan plan_column(const TableDeclaration& table, std::string_view header, const ColumnDescriptor* field) {
   ColumnPlan plan;
-  const ColumnDescriptor* field = table.layout->find(normalize_column_name(header));
   if (field != nullptr) {
     plan.type = field->type;
     plan.width = field->width;
@@ -900,44 +900,67 @@ class Checker {
     }
   }
 
+  // The header texts a table knows (its layout's columns and its accepted ones), as written and
+  // without spaces: made once per table.
+  struct KnownNames {
+    std::vector<std::string> plain;
+    std::vector<std::string> squeezed;
+  };
+  const KnownNames& known_names(const TableDeclaration& table) {
+    static std::unordered_map<const TableDeclaration*, KnownNames> made;
+    auto found = made.find(&table);
+    if (found != made.end()) return found->second;
+    KnownNames names;
+    for (const ColumnDescriptor& column : table.layout->descriptors()) names.plain.push_back(plain_header(column.name));
+    for (const std::string_view accepted : table.accepted_columns) {
+      if (accepted != kAllNames) names.plain.emplace_back(accepted);
+    }
+    for (std::string name : names.plain) {
+      std::erase(name, ' ');
+      names.squeezed.push_back(std::move(name));
+    }
+    return made.emplace(&table, std::move(names)).first->second;
+  }
+
   void check_table(const TableDeclaration& table, const TextTable& text) {
     const std::string& name = kept_name(text.name);
     const std::vector<std::string_view>& header = text.header;
     // The header: every stored column present, every column known.
-    std::unordered_set<std::string> present;
-    for (const std::string_view cell : header) present.insert(normalize_column_name(cell));
-    std::unordered_set<std::string> said_missing;
-    for (const ColumnDescriptor& column : table.layout->descriptors()) {
-      if (present.count(column.name) != 0 || !said_missing.insert(column.name).second) continue;
-      add(name, 1, {}, plain_header(column.name), header.size(), {}, Kind::missing_column,
+    // Each header cell's field, found once by its normalised name.
+    std::vector<const ColumnDescriptor*> fields(header.size());
+    std::unordered_set<const ColumnDescriptor*> present;
+    for (size_t c = 0; c < header.size(); ++c) {
+      fields[c] = table.layout->find(normalize_column_name(header[c]));
+      present.insert(fields[c]);
+    }
+    const std::vector<ColumnDescriptor>& stored = table.layout->descriptors();
+    for (size_t k = 0; k < stored.size(); ++k) {
+      const ColumnDescriptor& column = stored[k];
+      // A name the layout holds twice is found (and said) as its first column.
+      const ColumnDescriptor* first = table.layout->find(column.name);
+      if (first != &column || present.count(first) != 0) continue;
+      add(name, 1, {}, known_names(table).plain[k], header.size(), {}, Kind::missing_column,
           "the table stores this column; without it every row gets 0 or an empty text there");
     }
     std::vector<ColumnPlan> plans(header.size());
     for (size_t c = 0; c < header.size(); ++c) {
       const std::string_view cell = header[c];
-      plans[c] = plan_column(table, cell);
-      if (cell.empty() || cell.front() == '*') continue;
-      if (table.layout->find(normalize_column_name(cell)) != nullptr) continue;
+      plans[c] = plan_column(table, cell, fields[c]);
+      if (cell.empty() || cell.front() == '*' || fields[c] != nullptr) continue;
       if ((table.lookups != nullptr && table.lookups->find(cell) != nullptr) ||
           name_in_list(table.accepted_columns, cell) || name_in_list(table.not_used_columns, cell) ||
           name_in_list(table.not_parsed_columns, cell)) {
         continue;
       }
-      std::vector<std::string> names;
-      for (const ColumnDescriptor& column : table.layout->descriptors()) names.push_back(plain_header(column.name));
-      for (const std::string_view accepted : table.accepted_columns) {
-        if (accepted != kAllNames) names.emplace_back(accepted);
-      }
+      const KnownNames& names = known_names(table);
       std::string detail = "neither stored nor known in this table: the game ignores it";
-      std::string closest = nearest_of(cell, names);
+      std::string closest = nearest_of(cell, names.plain);
       if (closest.empty()) {
         // Spaces that a spreadsheet added or lost.
         std::string squeezed(cell);
         std::erase(squeezed, ' ');
-        for (const std::string& candidate : names) {
-          std::string other = candidate;
-          std::erase(other, ' ');
-          if (equal_ignoring_case(other, squeezed)) closest = candidate;
+        for (size_t k = 0; k < names.plain.size() && closest.empty(); ++k) {
+          if (equal_ignoring_case(names.squeezed[k], squeezed)) closest = names.plain[k];
         }
       }
       if (!closest.empty()) detail += "; nearest: " + closest;
