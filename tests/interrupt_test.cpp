@@ -272,3 +272,32 @@ TEST(InterruptedMerge, LeavesNoTemporary) {
   EXPECT_FALSE(fs::exists(root / "conflicts.txt"));
   EXPECT_TRUE(!fs::exists(root / "out") || fs::is_empty(root / "out"));
 }
+
+// txtrebuild-check makes its findings file and its page as temporaries before it checks:
+// interrupted while it checks, it leaves neither.
+TEST(InterruptedCheck, LeavesNoTemporary) {
+  fixture::TempDir root;
+  const fs::path tables = root / "tables";
+  fs::copy(fs::path(TXTREBUILD_SOURCE_DIR) / "examples" / "template", tables, fs::copy_options::recursive);
+  // A monster table of many rows, so that the check takes a while.
+  std::string monsters = fixture::read_file(tables / "monstats.txt");
+  const size_t body = monsters.find('\n') + 1;
+  const std::string rows = monsters.substr(body);
+  for (int copy = 0; copy < 2000; ++copy) monsters += rows;
+  fixture::write_file(tables / "monstats.txt", monsters);
+  const auto temporaries = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(root.path())) {
+      if (entry.path().extension() == ".tmp") found.push_back(entry.path().filename().string());
+    }
+    return found;
+  };
+  const auto temporary_exists = [&](const std::string&) { return temporaries().size() == 2; };
+  const Interrupted run = interrupt_at({TXTREBUILD_CHECK_EXE}, root.path(), {"--html", "page.html", "tables"}, "",
+                                       temporary_exists, SIGINT);
+  EXPECT_TRUE(run.by(SIGINT)) << "status " << run.status << "\n" << run.console;
+  EXPECT_TRUE(ends_with(run.console, "interrupted\r\n")) << run.console;
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(root / "findings.txt"));
+  EXPECT_FALSE(fs::exists(root / "page.html"));
+}

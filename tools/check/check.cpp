@@ -973,6 +973,7 @@ class Checker {
       if (plans[c].rule != Rule::none) checked.push_back(c);
     }
     text.rows([&](size_t line, std::span<const std::string_view> cells) {
+      if (line % 4096 == 0) interrupt::check();
       if (skipped_row(cells)) return;
       if (cells.size() > header.size()) {
         const auto extra = cells.subspan(header.size());
@@ -1022,7 +1023,7 @@ void append_cell(std::string& out, std::string_view cell) {
 
 std::string_view kind_word(Kind kind) { return kKindWords[static_cast<size_t>(kind)]; }
 
-bool check_folder(const fs::path& dir, Report& report, std::string& error) {
+bool readable_folder(const fs::path& dir, std::string& error) {
   std::error_code code;
   if (!fs::is_directory(dir, code)) {
     error = fs::exists(dir, code) ? "it is not a folder" : "no such folder";
@@ -1033,6 +1034,17 @@ bool check_folder(const fs::path& dir, Report& report, std::string& error) {
     error = code.message();
     return false;
   }
+  return true;
+}
+
+std::vector<std::string> read_names() {
+  std::vector<std::string> names = {"string.txt", "patchstring.txt", "expansionstring.txt"};
+  for (const TableDeclaration* table : table_declarations()) names.push_back(std::string(table->table) + ".txt");
+  return names;
+}
+
+bool check_folder(const fs::path& dir, Report& report, std::string& error) {
+  if (!readable_folder(dir, error)) return false;
   const FileSource source = [&dir](std::string_view name) -> std::optional<FolderFile> {
     const fs::path path = files::find_input(dir, name);
     std::error_code error;

@@ -70,6 +70,11 @@ using FileSource = std::function<std::optional<FolderFile>(std::string_view name
 void check_files(const FileSource& source, std::string_view folder, Report& report);
 // Checks the known tables of dir. False, with error set, when the folder cannot be read.
 bool check_folder(const fs::path& dir, Report& report, std::string& error);
+// Whether dir is a folder that can be listed; error says why not.
+bool readable_folder(const fs::path& dir, std::string& error);
+// The names of every file a check reads (the known tables and the string key files, ".txt"
+// included), in the program's spelling.
+std::vector<std::string> read_names();
 
 // The whole findings file: the header and one line per finding, "\r\n" line ends.
 std::string findings_text(const std::vector<Finding>& findings);

@@ -40,9 +40,8 @@ std::string counts_text(const std::array<size_t, check::kKinds>& counts) {
   return text;
 }
 
-// A file to be written must not be one of the folder's tables.
-bool writable_path(const fs::path& path, const std::string& arg, const char* what, const check::Report& report,
-                   const fs::path& dir) {
+// A file to be written must not be one of the folder's tables or key files.
+bool writable_path(const fs::path& path, const std::string& arg, const char* what, const fs::path& dir) {
   std::error_code code;
   if (arg.empty()) {
     say(std::string("cannot write ") + what + ": the name is empty");
@@ -52,9 +51,11 @@ bool writable_path(const fs::path& path, const std::string& arg, const char* wha
     say(std::string("cannot write ") + what + " " + arg + ": it is a folder");
     return false;
   }
-  for (const std::string& table : report.tables) {
-    if (fs::equivalent(dir / table, path, code)) {
-      say(std::string("cannot write ") + what + " " + arg + ": it is the table " + table + " of the folder");
+  for (const std::string& table : check::read_names()) {
+    const fs::path input = files::find_input(dir, table);
+    if (fs::equivalent(input, path, code)) {
+      say(std::string("cannot write ") + what + " " + arg + ": it is the table " + input.filename().string() +
+          " of the folder");
       return false;
     }
   }
@@ -93,14 +94,13 @@ int run(const std::vector<std::string>& options) {
   const fs::path dir(dir_arg);
   const fs::path findings_path(findings_arg);
 
-  check::Report report;
   std::string error;
-  if (!check::check_folder(dir, report, error)) {
+  if (!check::readable_folder(dir, error)) {
     say("cannot read folder " + dir_arg + ": " + error);
     return 2;
   }
-  if (!writable_path(findings_path, findings_arg, "findings file", report, dir)) return 2;
-  if (report_arg && !writable_path(fs::path(*report_arg), *report_arg, "report", report, dir)) return 2;
+  if (!writable_path(findings_path, findings_arg, "findings file", dir)) return 2;
+  if (report_arg && !writable_path(fs::path(*report_arg), *report_arg, "report", dir)) return 2;
   if (report_arg) {
     std::error_code first, second;
     if (fs::weakly_canonical(fs::path(*report_arg), first) == fs::weakly_canonical(findings_path, second) && !first &&
@@ -108,6 +108,23 @@ int run(const std::vector<std::string>& options) {
       say("cannot write report " + *report_arg + ": it is the findings file");
       return 2;
     }
+  }
+  // The files are opened (as temporaries) before the check and put in place at its end: an
+  // error or an interrupt leaves neither half-written.
+  files::OutputFile findings_file;
+  files::OutputFile report_file;
+  if (!findings_file.open(findings_path)) {
+    say("cannot write findings file " + findings_arg);
+    return 2;
+  }
+  if (report_arg && !report_file.open(fs::path(*report_arg))) {
+    say("cannot write report " + *report_arg);
+    return 2;
+  }
+  check::Report report;
+  if (!check::check_folder(dir, report, error)) {
+    say("cannot read folder " + dir_arg + ": " + error);
+    return 2;
   }
 
   for (const std::string& note : report.notes) say(note);
@@ -131,17 +148,6 @@ int run(const std::vector<std::string>& options) {
   if (!report.findings.empty()) total_line += " (" + counts_text(total) + ")";
   say(total_line);
 
-  // Both files are made before either is put in place: an error leaves neither half-written.
-  files::OutputFile findings_file;
-  files::OutputFile report_file;
-  if (!findings_file.open(findings_path)) {
-    say("cannot write findings file " + findings_arg);
-    return 2;
-  }
-  if (report_arg && !report_file.open(fs::path(*report_arg))) {
-    say("cannot write report " + *report_arg);
-    return 2;
-  }
   if (!findings_file.commit(check::findings_text(report.findings))) {
     say("cannot write findings file " + findings_arg);
     return 2;
