@@ -8,9 +8,11 @@ namespace check {
 
 namespace {
 
+// The value and the detail wrap in a narrow window (long values up to a width of their own).
 constexpr std::string_view kStyle =
-    "tr.finding td.value{font-family:monospace;white-space:pre-wrap}\n"
-    "tr.finding td.kind{white-space:nowrap;font-weight:bold}\n";
+    ".grid tr.finding td.value{white-space:pre-wrap;overflow-wrap:anywhere;max-width:24em}\n"
+    ".grid tr.finding td.detail{white-space:normal;min-width:16em;max-width:48em}\n"
+    ".grid tr.finding td.kind{white-space:nowrap;font-weight:bold}\n";
 
 void append_row(std::string& rows, const Finding& finding) {
   rows.append("<tr class=\"finding\" data-table=\"");
@@ -28,7 +30,7 @@ void append_row(std::string& rows, const Finding& finding) {
   const bool has_cell = finding.kind != Kind::missing_column && finding.kind != Kind::unknown_column &&
                         finding.kind != Kind::row_shape;
   if (has_cell) report::append_html_text(rows, finding.value, true);
-  rows.append("</td><td class=\"kind\">").append(kind_word(finding.kind)).append("</td><td>");
+  rows.append("</td><td class=\"kind\">").append(kind_word(finding.kind)).append("</td><td class=\"detail\">");
   report::append_html_text(rows, finding.detail);
   rows.append("</td></tr>\n");
 }
