@@ -8,7 +8,12 @@
 //   against X (the result takes MINE's column order, so only when X keeps BASE's first column
 //   first: the first column names the rows);
 // - merging A, X and Y gives a table whose rows are as wide as its header and conflicts that name
-//   a row and a column that exist.
+//   a row and a column that exist, in a conflicts file that reads back as decisions;
+// - those conflicts, each decided `base` (which brings every removed row or column back), are all
+//   settled by a second merge, none stale, and a third merge with the conflicts file the second
+//   wrote gives the same table and the same file;
+// - the last part read as a decisions file (quoted cells and all) and, when it reads, applied to
+//   that merge: an error is fine, rows as wide as the header otherwise.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -33,6 +38,14 @@ void make_seeds(const std::filesystem::path& dir, const std::filesystem::path& e
   fuzz_kit::write_seed(
       dir, "positional",
       "lvl\tv\nl\ta\nl\tb\n\n" + sep + "lvl\tv\r\nl\tA\r\n" + sep + "lvl\tv\tv\r\nl\ta\tc\r\nl\tb\r\nm\r\n");
+  // The last part both a table and a decisions file: quoted cells, a removal decision, line ends
+  // of every kind.
+  fuzz_kit::write_seed(dir, "decided",
+                       "name\tcost\tspeed\r\naxe\t10\t5\r\nbow\t20\t7\r\n" + sep +
+                           "name\tcost\r\naxe\t11\r\nbow\t\"2\"\r\n" + sep +
+                           "\xEF\xBB\xBFtable\trow\tcolumn\tbase\tmine\ttheirs\tnote\tTake\tvalue\n"
+                           "t\taxe\tcost\t10\t11\t12\t\t Value \t\"a\"\"b\r\"\r"
+                           "t\tbow\tspeed\t7\t\t8\tremoved in mine\tmine\t\r\n");
   fuzz_kit::write_seed(dir, "repeated",
                        "id\tlvl\tlvl\tlvl\r\nfire\t1\t2\t3\r\n" + sep + "id\tlvl\tmana\tlvl\r\nfire\t1\t9\t5\r\nice\r" +
                            sep + "lvl\tid\r\n");
@@ -55,8 +68,8 @@ void make_seeds(const std::filesystem::path& dir, const std::filesystem::path& e
   }
 }
 
-// The lines of a changes or conflicts text, split into their tab-separated fields. Cells hold
-// neither tabs nor line ends, so each line has exactly `fields` of them.
+// The lines of a changes text, split into their tab-separated fields. Cells hold neither tabs nor
+// line ends, so each line has exactly `fields` of them.
 std::vector<std::vector<std::string_view>> records(std::string_view text, size_t fields) {
   std::vector<std::vector<std::string_view>> lines;
   while (!text.empty()) {
@@ -121,9 +134,23 @@ std::string written(const Table& table) {
 std::string merged_without_conflicts(const Table& base, const Table& mine, const Table& theirs) {
   std::string merged;
   std::string conflicts;
-  const merge::Counts counts = merge::merge_tables("t", base, mine, theirs, merged, conflicts);
+  merge::Counts counts;
+  std::string error;
+  if (!merge::merge_tables("t", base, mine, theirs, nullptr, nullptr, merged, conflicts, counts, error)) {
+    __builtin_trap();
+  }
   if (counts.conflicts != 0 || !conflicts.empty()) __builtin_trap();
   return merged;
+}
+
+// A conflicts file's lines read back as decisions (they must read).
+merge::Decisions read_back(std::string_view conflicts) {
+  merge::Decisions decisions;
+  std::vector<std::string> errors;
+  if (!decisions.read(std::string(merge::kConflictsHeader) + "\r\n" + std::string(conflicts), "c", errors)) {
+    __builtin_trap();
+  }
+  return decisions;
 }
 
 }  // namespace
@@ -169,17 +196,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string merged;
   std::string conflicts;
-  const merge::Counts merge_counts = merge::merge_tables("t", a, x, y, merged, conflicts);
-  const Table result = table_text::parse_table(merged);
-  for (size_t r = 0; r < result.rows(); ++r) {
-    if (result.row(r).size() != result.header.size()) __builtin_trap();
-  }
+  merge::Counts merge_counts;
+  std::string error;
+  if (!merge::merge_tables("t", a, x, y, nullptr, nullptr, merged, conflicts, merge_counts, error)) __builtin_trap();
+  const auto rows_as_wide_as_header = [](const std::string& text) {
+    const Table result = table_text::parse_table(text);
+    for (size_t r = 0; r < result.rows(); ++r) {
+      if (result.row(r).size() != result.header.size()) __builtin_trap();
+    }
+  };
+  rows_as_wide_as_header(merged);
   const Names merged_names = {&a, &x, &y};
-  const auto listed = records(conflicts, 7);
-  if (listed.size() != merge_counts.conflicts) __builtin_trap();
-  for (const auto& conflict : listed) {
-    if (conflict[0] != "t") __builtin_trap();
-    merged_names.check(conflict[1], conflict[2]);
+  const merge::Decisions listed = read_back(conflicts);
+  if (listed.lines().size() != merge_counts.conflicts) __builtin_trap();
+  for (const merge::DecisionLine& conflict : listed.lines()) {
+    if (conflict.table != "t") __builtin_trap();
+    merged_names.check(conflict.row, conflict.column);
+  }
+
+  // Every conflict settled by taking BASE's cell, then merged again with what that wrote.
+  std::string decided;
+  for (const merge::DecisionLine& line : listed.lines()) {
+    merge::append_line(decided, {line.table, line.row, line.column, line.base, line.mine, line.theirs, line.note,
+                                 "base", ""});
+  }
+  merge::Decisions decisions = read_back(decided);
+  std::string settled_table;
+  std::string settled_conflicts;
+  merge::Counts settled_counts;
+  if (!merge::merge_tables("t", a, x, y, &decisions, nullptr, settled_table, settled_conflicts, settled_counts,
+                           error)) {
+    __builtin_trap();
+  }
+  if (settled_counts.conflicts != merge_counts.conflicts || settled_counts.settled != settled_counts.conflicts ||
+      !decisions.stale().empty()) {
+    __builtin_trap();
+  }
+  rows_as_wide_as_header(settled_table);
+  merge::Decisions again = read_back(settled_conflicts);
+  std::string again_table;
+  std::string again_conflicts;
+  merge::Counts again_counts;
+  if (!merge::merge_tables("t", a, x, y, &again, nullptr, again_table, again_conflicts, again_counts, error) ||
+      again_table != settled_table || again_conflicts != settled_conflicts) {
+    __builtin_trap();
+  }
+
+  merge::Decisions any;
+  std::vector<std::string> errors;
+  if (any.read(parts.back(), "d", errors)) {
+    std::string any_table;
+    std::string any_conflicts;
+    merge::Counts any_counts;
+    if (merge::merge_tables("t", a, x, y, &any, nullptr, any_table, any_conflicts, any_counts, error)) {
+      rows_as_wide_as_header(any_table);
+      if (any_counts.settled > any_counts.conflicts) __builtin_trap();
+    }
   }
   return 0;
 }

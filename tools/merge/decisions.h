@@ -69,6 +69,8 @@ class Decisions {
   // the file's order.
   std::vector<const DecisionLine*> stale() const;
   const std::string& file() const { return file_; }
+  // Every line read, in the file's order.
+  const std::vector<DecisionLine>& lines() const { return lines_; }
 
  private:
   std::string file_;
