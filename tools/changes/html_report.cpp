@@ -59,22 +59,6 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
   report::append_summary_row(summary_, name,
                              {counts.cells, counts.rows_changed, counts.rows_added, counts.rows_removed,
                               counts.columns_added, counts.columns_removed});
-  std::string section;
-  report::append_section_start(section, name);
-  section.append("<p>").append(counts_text(counts)).append("</p>\n");
-  const std::string in_changes_file = "in <code>" + html_text(changes_file_) + "</code>";
-  const report::LeftOut left_out = {"changes", in_changes_file, "fill this section"};
-  if (page_bytes() >= kReportPageBytes || page_cells_ >= kReportPageCells) {
-    report::append_left_out(section, left_out, counts.cells, 0, true, false);
-    sections_.append(section).append(report::kSectionEnd);
-    return;
-  }
-  if (changes_.empty()) {
-    section.append("<p>No cell changed: the rows and columns added or removed are empty.</p>\n");
-    sections_.append(section).append(report::kSectionEnd);
-    return;
-  }
-
   // The columns with a change, in the changes file's order.
   struct Column {
     size_t order;
@@ -150,15 +134,16 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
       out.append("<td class=\"later\" title=\"in the changes file\">\u22EF</td>");
     } else if (!exists) {
       out.append("<td class=\"none\" title=\"in neither table\"></td>");
-    } else if (long_text(after_cell)) {
-      out.append("<td><span class=\"long\">").append(html_text(after_cell)).append("</span></td>");
     } else {
-      out.append("<td>").append(html_text(after_cell)).append("</td>");
+      report::append_plain_cell(out, after_cell);
     }
   };
-  const report::GridShown shown = report::append_grids(section, grid, kBudget, page_bytes(), page_cells_);
-  report::append_left_out(section, left_out, counts.cells, shown.cells, false, shown.cut);
-  sections_.append(section).append(report::kSectionEnd);
+  const bool page_full = page_bytes() >= kReportPageBytes || page_cells_ >= kReportPageCells;
+  const std::string in_changes_file = "in <code>" + html_text(changes_file_) + "</code>";
+  report::append_grid_section(sections_, name, counts_text(counts), grid, {"changes", in_changes_file, "fill this section"},
+                              counts.cells, page_full,
+                              "No cell changed: the rows and columns added or removed are empty.", kBudget,
+                              page_bytes(), page_cells_);
 }
 
 std::string HtmlReport::page(size_t tables_changed, size_t tables_compared, size_t only_in_one,

@@ -123,24 +123,11 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
                              {counts.from_mine, counts.from_theirs, counts.rows_added, counts.rows_removed,
                               counts.columns_added, counts.columns_removed, counts.conflicts - counts.settled,
                               counts.settled});
-  std::string section;
-  report::append_section_start(section, name);
-  section.append("<p>").append(html_text(merged_line("", counts).substr(2)));
-  section.append(" (open ").append(number(counts.conflicts - counts.settled)).append(", settled ");
-  section.append(number(counts.settled)).append("); cells removed ").append(number(removed_)).append("</p>\n");
+  std::string counts_paragraph = html_text(merged_line("", counts).substr(2));
+  counts_paragraph.append(" (open ").append(number(counts.conflicts - counts.settled)).append(", settled ");
+  counts_paragraph.append(number(counts.settled)).append("); cells removed ").append(number(removed_));
   const size_t budget = grid_budget();
   full_ = full_ || page_bytes() >= budget;
-  const report::LeftOut left_out = {"marked cells", "not shown", "fill the page"};
-  if (full_) {
-    report::append_left_out(section, left_out, marked_, 0, true, false);
-    sections_.append(section).append(report::kSectionEnd);
-    return;
-  }
-  if (marks_.empty()) {
-    section.append("<p>No cell is marked: the rows and columns added or removed are empty.</p>\n");
-    sections_.append(section).append(report::kSectionEnd);
-    return;
-  }
 
   // The columns with a marked cell, in the page's order.
   std::vector<const KeptMark*> by_column;
@@ -218,19 +205,13 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
       out.append("<td class=\"none\" title=\"in neither the result nor the base\"></td>");
       return;
     }
-    out.append("<td>");
-    if (report::long_text(text)) {
-      out.append("<span class=\"long\">").append(html_text(text)).append("</span>");
-    } else {
-      out.append(html_text(text));
-    }
-    out.append("</td>");
+    report::append_plain_cell(out, text);
   };
-  const report::GridShown shown =
-      report::append_grids(section, grid, {SIZE_MAX, budget, SIZE_MAX}, page_bytes(), page_cells_);
-  full_ = shown.cut;  // the sections after one the page cut give their counts alone
-  report::append_left_out(section, left_out, marked_, shown.cells, false, shown.cut);
-  sections_.append(section).append(report::kSectionEnd);
+  const report::GridShown shown = report::append_grid_section(
+      sections_, name, counts_paragraph, grid, {"marked cells", "not shown", "fill the page"}, marked_, full_,
+      "No cell is marked: the rows and columns added or removed are empty.", {SIZE_MAX, budget, SIZE_MAX},
+      page_bytes(), page_cells_);
+  full_ = full_ || shown.cut;  // the sections after one the page cut give their counts alone
 }
 
 std::string MergeReport::page(size_t tables_merged, size_t tables_whole, const Counts& total, size_t stale,

@@ -584,4 +584,35 @@ GridShown append_grids(std::string& section, const Grid& grid, const Budget& bud
   return shown;
 }
 
+void append_plain_cell(std::string& out, std::string_view text) {
+  if (long_text(text)) {
+    out.append("<td><span class=\"long\">");
+    append_html_text(out, text);
+    out.append("</span></td>");
+  } else {
+    out.append("<td>");
+    append_html_text(out, text);
+    out.append("</td>");
+  }
+}
+
+GridShown append_grid_section(std::string& sections, std::string_view name, std::string_view counts, const Grid& grid,
+                              const LeftOut& note, size_t total, bool page_full, std::string_view empty,
+                              const Budget& budget, size_t page_bytes, size_t& page_cells) {
+  std::string section;
+  append_section_start(section, name);
+  section.append("<p>").append(counts).append("</p>\n");
+  GridShown shown;
+  if (page_full) {
+    append_left_out(section, note, total, 0, true, false);
+  } else if (grid.rows.empty()) {
+    section.append("<p>").append(empty).append("</p>\n");
+  } else {
+    shown = append_grids(section, grid, budget, page_bytes, page_cells);
+    append_left_out(section, note, total, shown.cells, false, shown.cut);
+  }
+  sections.append(section).append(kSectionEnd);
+  return shown;
+}
+
 }  // namespace report

@@ -176,6 +176,9 @@ struct GridShown {
   bool cut = false;  // the budget ran out before the end
 };
 
+// The td of a cell a grid shows without a mark: its text (in a box of its own when long).
+void append_plain_cell(std::string& out, std::string_view text);
+
 // Appends the grids of `grid` to `section` (a marked cell is a td of its class with data-row and
 // data-column): consecutive rows share a grid while its cells stay within 6 per marked cell (or
 // 48 in all). `page_bytes` is what the page holds besides `section`; `page_cells` counts the grid
@@ -193,5 +196,14 @@ struct LeftOut {
   std::string_view cut;    // "fill this section"
 };
 void append_left_out(std::string& out, const LeftOut& note, size_t total, size_t shown, bool page_full, bool cut);
+
+// One table's section on a page with grids, appended to `sections`: its heading and `counts` (a
+// paragraph, HTML); then, when `page_full`, only the note that leaves all `total` marked cells of
+// the table out; when the grid has no rows, `empty` (a paragraph, HTML); else the grids
+// (append_grids; `page_bytes` is what the page holds besides the section) and the note for the
+// marked cells they leave out.
+GridShown append_grid_section(std::string& sections, std::string_view name, std::string_view counts, const Grid& grid,
+                              const LeftOut& note, size_t total, bool page_full, std::string_view empty,
+                              const Budget& budget, size_t page_bytes, size_t& page_cells);
 
 }  // namespace report
