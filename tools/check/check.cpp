@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -62,16 +64,23 @@ struct TextTable {
     const char* const data = text.data();
     const size_t size = text.size();
     size_t cell = std::min(header_end_, size);
+    // The cells of the row being split: cells[0, count), room made as rows grow.
+    cells.resize(header.size() + 16);
+    size_t count = 0;
+    const auto push = [&](size_t start, size_t length) {
+      if (count == cells.size()) cells.resize(cells.size() * 2);
+      cells[count++] = std::string_view(data + start, length);
+    };
     // One pass over the bytes: a tab ends a cell, "\n" the row (a "\r" before it dropped).
     const auto separator = [&](size_t at) {
       if (data[at] == '\t') {
-        cells.emplace_back(data + cell, at - cell);
+        push(cell, at - cell);
       } else {
         size_t stop = at;
         if (stop > cell && data[stop - 1] == '\r') --stop;
-        cells.emplace_back(data + cell, stop - cell);
-        visit(++line, std::span<const std::string_view>(cells));
-        cells.clear();
+        push(cell, stop - cell);
+        visit(++line, std::span<const std::string_view>(cells.data(), count));
+        count = 0;
       }
       cell = at + 1;
     };
@@ -97,8 +106,8 @@ struct TextTable {
     if (cell < size) {
       size_t stop = size;
       if (stop > cell && data[stop - 1] == '\r') --stop;
-      cells.emplace_back(data + cell, stop - cell);
-      visit(++line, std::span<const std::string_view>(cells));
+      push(cell, stop - cell);
+      visit(++line, std::span<const std::string_view>(cells.data(), count));
     }
   }
 
@@ -417,17 +426,16 @@ std::optional<int64_t> whole_number(std::string_view cell) {
   return negative ? -value : value;
 }
 
-// The common case of a number cell, decided without parsing it in full: up to nine digits that
-// fit the field.
-inline bool fits_plainly(std::string_view cell, FieldType type) {
+// The common case of a number cell, decided without parsing it in full: up to nine digits below
+// the field's limit (2 to the power of its bits).
+inline bool fits_plainly(std::string_view cell, uint64_t limit) {
   if (cell.size() > 9) return false;
-  uint32_t value = 0;
+  uint64_t value = 0;
   for (const char c : cell) {
     if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
+    value = value * 10 + static_cast<uint64_t>(c - '0');
   }
-  const int bits = field_bits(type);
-  return bits >= 32 || value < (uint32_t{1} << bits);
+  return value < limit;
 }
 
 // ---- The check -------------------------------------------------------------------------------
@@ -442,8 +450,14 @@ class Checker {
     read_code_lists();
     for (const TableDeclaration* table : table_declarations()) {
       interrupt::check();
-      std::optional<TextTable> text = read_table(source_, table->table);
-      if (text) text->parse_header();
+      // A providing table was read by the first pass already.
+      std::unique_ptr<TextTable> text;
+      if (auto kept = read_first_.find(table); kept != read_first_.end()) {
+        text = std::move(kept->second);
+      } else if (std::optional<TextTable> read = read_table(source_, table->table)) {
+        text = std::make_unique<TextTable>(std::move(*read));
+        text->parse_header();
+      }
       if (!text) {
         report_.notes.push_back("no " + std::string(table->table) + ".txt in " + display_dir() +
                                 " (its codes count as unknown where other tables refer to them)");
@@ -519,11 +533,28 @@ class Checker {
   // Pass one: the codes of every provided list, the codes defined twice, and the item types
   // whose treasure classes the game makes itself.
   void read_code_lists() {
-    for (const TableDeclaration* table : table_declarations()) {
+    // The item codes of weapons, armor and misc are one list to the game, in that order: their
+    // tables are read first, in that order, so that a code's first row is the one it finds.
+    constexpr List kItemLists[] = {List::weapons, List::armor, List::misc};
+    const auto item_rank = [&](const TableDeclaration* table) {
+      for (size_t k = 0; k < std::size(kItemLists); ++k) {
+        if (!table->provides.empty() && table->provides[0].list == kItemLists[k]) return k;
+      }
+      return std::size(kItemLists);
+    };
+    std::vector<const TableDeclaration*> order = table_declarations();
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const TableDeclaration* a, const TableDeclaration* b) { return item_rank(a) < item_rank(b); });
+    for (const TableDeclaration* table : order) {
       bool wants_tc_types = lower(table->table) == "itemtypes";
       if (table->provides.empty() && !wants_tc_types) continue;
-      std::optional<TextTable> text = read_table(source_, table->table);
-      if (text) text->parse_header();
+      std::optional<TextTable> read = read_table(source_, table->table);
+      // Kept for the check of the table itself.
+      TextTable* text = nullptr;
+      if (read) {
+        text = read_first_.emplace(table, std::make_unique<TextTable>(std::move(*read))).first->second.get();
+        text->parse_header();
+      }
       for (const ProvidedList& provided : table->provides) {
         CodeSet& set = lists_[static_cast<size_t>(provided.list)];
         set.column = provided.column;
@@ -532,24 +563,33 @@ class Checker {
         set.known = true;
         const size_t c = header_position(text->header, provided.column);
         const bool typed = provided.codes == ListCodes::typed;
-        // The item codes of weapons, armor and misc are one list to the game.
-        const List group = provided.list == List::armor || provided.list == List::misc ? List::weapons : provided.list;
-        auto& firsts = first_rows_[static_cast<size_t>(group)];
+        const bool item = std::find(std::begin(kItemLists), std::end(kItemLists), provided.list) != std::end(kItemLists);
+        const std::span<const List> group =
+            item ? std::span<const List>(kItemLists) : std::span<const List>(&provided.list, 1);
         const std::string* table_name = &kept_name(text->name);
         if (c == text->header.size()) continue;
         text->column_cells(c, [&](size_t line, std::string_view row, std::string_view cell) {
           const std::string_view entry = as_entry(cell, provided);
           if (entry.empty()) return;
-          if (set.entries.find(entry) == set.entries.end()) set.entries.emplace(entry, Origin{table_name, line});
-          if (!typed) return;
-          const auto first = firsts.find(entry);
-          if (first == firsts.end()) {
-            firsts.emplace(entry, Origin{table_name, line});
-            return;
+          // The entry's first row: in this list, or in a list of its group read before.
+          const Origin* first = nullptr;
+          for (const List other : group) {
+            const auto& entries = lists_[static_cast<size_t>(other)].entries;
+            if (const auto found = entries.find(entry); found != entries.end()) {
+              first = &found->second;
+              break;
+            }
           }
-          add(*table_name, line, row, provided.column, c, cell, Kind::duplicate_code,
-              std::string(entry) + ": also the " + std::string(provided.column) + " of line " + std::to_string(first->second.line) +
-                  " of " + *first->second.table + "; only the first row can be referred to");
+          if (first == nullptr) {
+            set.entries.emplace(entry, Origin{table_name, line});
+          } else if (typed) {
+            std::string detail;
+            detail.reserve(entry.size() + provided.column.size() + first->table->size() + 72);
+            detail.append(entry).append(": also the ").append(provided.column).append(" of line ");
+            detail.append(std::to_string(first->line)).append(" of ").append(*first->table);
+            detail.append("; only the first row can be referred to");
+            add(*table_name, line, row, provided.column, c, cell, Kind::duplicate_code, std::move(detail));
+          }
         });
       }
       if (wants_tc_types && text) {
@@ -968,12 +1008,19 @@ class Checker {
     }
     std::vector<char> said(header.size(), 0);
     std::vector<std::string_view> passed(header.size());  // each column's last cell that passed
-    std::vector<size_t> checked;  // the columns with a rule, in order
+    // The columns with a rule, in order; a number column's plain cells pass at once.
+    struct Checked {
+      size_t position;
+      uint64_t plain_limit;  // number columns: cells of up to nine digits below it pass; else 0
+    };
+    std::vector<Checked> checked;
     for (size_t c = 0; c < plans.size(); ++c) {
-      if (plans[c].rule != Rule::none) checked.push_back(c);
+      if (plans[c].rule == Rule::none) continue;
+      const uint64_t limit = plans[c].rule == Rule::number ? uint64_t{1} << field_bits(plans[c].type) : 0;
+      checked.push_back({c, limit});
     }
     text.rows([&](size_t line, std::span<const std::string_view> cells) {
-      if (line % 4096 == 0) interrupt::check();
+      if ((line & 4095) == 0) interrupt::check();
       if (skipped_row(cells)) return;
       if (cells.size() > header.size()) {
         const auto extra = cells.subspan(header.size());
@@ -983,10 +1030,10 @@ class Checker {
                   ": the cells past the header are dropped");
         }
       }
-      for (const size_t c : checked) {
+      for (const Checked& column : checked) {
+        const size_t c = column.position;
         if (c >= cells.size()) break;
-        if (cells[c].empty()) continue;
-        if (plans[c].rule == Rule::number && fits_plainly(cells[c], plans[c].type)) continue;
+        if (cells[c].empty() || fits_plainly(cells[c], column.plain_limit)) continue;
         // A column's cells repeat: one that passed passes again.
         if (cells[c] == passed[c]) continue;
         bool column_said = said[c] != 0;
@@ -1002,7 +1049,7 @@ class Checker {
   std::string_view folder_;
   Report& report_;
   std::array<CodeSet, kListCount> lists_;
-  std::array<TextTo<Origin>, kListCount> first_rows_;
+  std::unordered_map<const TableDeclaration*, std::unique_ptr<TextTable>> read_first_;
   TextSet string_keys_;
   bool string_keys_checked_ = false;
   TextSet tc_item_types_;
