@@ -464,29 +464,19 @@ class Checker {
         continue;
       }
       report_.tables.push_back(text->name);
+      // The table's findings: its codes defined twice (found by the first pass), then the
+      // check's own, put in line and column order. Tables come in the findings' order.
+      const size_t first = report_.findings.size();
+      for (const Duplicate& duplicate : duplicates_[table]) say_duplicate(duplicate);
       check_table(*table, *text);
+      const auto by_place = [](const Finding& a, const Finding& b) {
+        return std::tie(a.line, a.column_position) < std::tie(b.line, b.column_position);
+      };
+      const auto start = report_.findings.begin() + static_cast<std::ptrdiff_t>(first);
+      if (!std::is_sorted(start, report_.findings.end(), by_place)) {
+        std::stable_sort(start, report_.findings.end(), by_place);
+      }
     }
-    // By table (byte order of the lower-cased names: the order the tables were checked in), line
-    // and column. The findings are sorted as keys, then moved once.
-    std::unordered_map<std::string_view, size_t> rank;
-    for (const std::string& table : report_.tables) rank.emplace(table, rank.size());
-    struct Key {
-      size_t table, line, column, index;
-    };
-    std::vector<Key> keys;
-    keys.reserve(report_.findings.size());
-    for (size_t i = 0; i < report_.findings.size(); ++i) {
-      const Finding& finding = report_.findings[i];
-      const auto found = rank.find(finding.table);
-      keys.push_back({found == rank.end() ? rank.size() : found->second, finding.line, finding.column_position, i});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-      return std::tie(a.table, a.line, a.column) < std::tie(b.table, b.line, b.column);
-    });
-    std::vector<Finding> sorted;
-    sorted.reserve(keys.size());
-    for (const Key& key : keys) sorted.push_back(std::move(report_.findings[key.index]));
-    report_.findings = std::move(sorted);
   }
 
  private:
@@ -583,12 +573,7 @@ class Checker {
           if (first == nullptr) {
             set.entries.emplace(entry, Origin{table_name, line});
           } else if (typed) {
-            std::string detail;
-            detail.reserve(entry.size() + provided.column.size() + first->table->size() + 72);
-            detail.append(entry).append(": also the ").append(provided.column).append(" of line ");
-            detail.append(std::to_string(first->line)).append(" of ").append(*first->table);
-            detail.append("; only the first row can be referred to");
-            add(*table_name, line, row, provided.column, c, cell, Kind::duplicate_code, std::move(detail));
+            duplicates_[table].push_back({table_name, line, row, provided.column, c, cell, entry, *first});
           }
         });
       }
@@ -603,6 +588,29 @@ class Checker {
         });
       }
     }
+  }
+
+  // A code defined twice, said when its table is checked (the table is kept: the views point
+  // into it).
+  struct Duplicate {
+    const std::string* table;
+    size_t line;
+    std::string_view row;
+    std::string_view column;
+    size_t position;
+    std::string_view cell;
+    std::string_view entry;
+    Origin first;
+  };
+
+  void say_duplicate(const Duplicate& duplicate) {
+    std::string detail;
+    detail.reserve(duplicate.entry.size() + duplicate.column.size() + duplicate.first.table->size() + 72);
+    detail.append(duplicate.entry).append(": also the ").append(duplicate.column).append(" of line ");
+    detail.append(std::to_string(duplicate.first.line)).append(" of ").append(*duplicate.first.table);
+    detail.append("; only the first row can be referred to");
+    add(*duplicate.table, duplicate.line, duplicate.row, duplicate.column, duplicate.position, duplicate.cell,
+        Kind::duplicate_code, std::move(detail));
   }
 
   const std::string& kept_name(const std::string& name) {
@@ -1050,6 +1058,7 @@ class Checker {
   Report& report_;
   std::array<CodeSet, kListCount> lists_;
   std::unordered_map<const TableDeclaration*, std::unique_ptr<TextTable>> read_first_;
+  std::unordered_map<const TableDeclaration*, std::vector<Duplicate>> duplicates_;
   TextSet string_keys_;
   bool string_keys_checked_ = false;
   TextSet tc_item_types_;
@@ -1109,8 +1118,14 @@ void check_files(const FileSource& source, std::string_view folder, Report& repo
 }
 
 std::string findings_text(const std::vector<Finding>& findings) {
-  std::string out(kFindingsHeader);
-  out += "\r\n";
+  size_t size = kFindingsHeader.size() + 2;
+  for (const Finding& finding : findings) {
+    size += finding.table.size() + finding.row.size() + finding.column.size() + finding.value.size() +
+            finding.detail.size() + 48;
+  }
+  std::string out;
+  out.reserve(size);
+  out.append(kFindingsHeader).append("\r\n");
   for (const Finding& finding : findings) {
     append_cell(out, finding.table);
     out += '\t';
