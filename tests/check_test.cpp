@@ -229,6 +229,14 @@ TEST(Check, EachPlantedFaultIsFoundAndNothingElse) {
         "empty text there",
         "weapons.txt\t1\t\tmaxdam\t\tmissing column\tthe table stores this column; without it every row gets 0 or an "
         "empty text there"}},
+      {"a treasure class renamed, a recipe's qualifier misspelt",
+       [](const fs::path& dir) {
+         Lines(dir / "monstats.txt").set(2, "TreasureClass1", "Act 1 Jonk");
+         Lines(dir / "cubemain.txt").set(3, "input 1", "\"hax,ethx\"");
+       },
+       {"cubemain.txt\t3\tcm1\tinput 1\t\"hax,ethx\"\tunknown code\tethx: no qualifier of a recipe input is spelled so",
+        "monstats.txt\t2\tms0\tTreasureClass1\tAct 1 Jonk\tunknown code\tAct 1 Jonk: no row of TreasureClassEx.txt has "
+        "this Treasure Class; nearest: Act 1 Junk"}},
       {"an over-long row",
        [](const fs::path& dir) {
          Lines weapons(dir / "weapons.txt");
@@ -306,6 +314,32 @@ TEST(Check, ErrorsExitWithTwoAndWriteNothing) {
   }
   EXPECT_EQ(fixture::read_file(work.path() / "txt" / "weapons.txt"), fixture::read_file(sample_output() / "weapons.txt"));
   EXPECT_EQ(run_check(work.path(), {"--version"}).console, "txtrebuild-check " TXTREBUILD_VERSION "\r\n");
+}
+
+TEST(Check, WhatSpreadsheetsAndTheGameAllowPasses) {
+  fixture::TempDir work;
+  fs::copy(sample_output(), work.path() / "txt", fs::copy_options::recursive);
+  const fs::path txt = work.path() / "txt";
+  {
+    Lines monsters(txt / "monstats.txt");
+    monsters.set(2, "TreasureClass1", "weap27");  // a class the game makes from an item type
+    monsters.set(3, "TreasureClass1", "\"Act 1 Good\"");  // quoted by a spreadsheet
+  }
+  {
+    Lines skills(txt / "skills.txt");
+    skills.set(2, "prgcalc1", "\"( skill( 'sk0' . ln34 ) )\"");  // quoted, spaces, parentheses
+  }
+  {
+    Lines weapons(txt / "weapons.txt");
+    weapons.set(2, "rarity", " +3 ");  // spaces and a sign around a number
+    weapons.lines[0] += "\t*my notes";  // a comment column
+    weapons.lines[1] += "\tkeep the axe";
+    weapons.lines.insert(weapons.lines.begin() + 2, "");  // a blank row
+  }
+  Lines(txt / "cubemain.txt").set(3, "input 1", "\"hax,eth,qty=2,upg\"");
+  const Checked checked = check_folder(work.path(), txt);
+  EXPECT_EQ(checked.status, 0) << checked.console;
+  EXPECT_TRUE(checked.findings.empty()) << checked.findings.front();
 }
 
 // A folder with a fault of each kind in weapons.txt and one in skills.txt.
