@@ -3,6 +3,8 @@
 // with the right kind, line and column, and nothing else.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "formula/formula.h"
 #include "formula_check.h"
+#include "support/fixture.h"
+#include "support/in_process.h"
 #include "support/pages.h"
 
 namespace {
