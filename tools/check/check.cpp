@@ -26,6 +26,7 @@
 #include "lookups/declaration.h"
 #include "lookups/key_table.h"
 #include "tables/lookup_columns.h"
+#include "column_rules.h"
 #include "formula_check.h"
 
 namespace check {
@@ -178,12 +179,6 @@ std::optional<TextTable> read_table(const FileSource& source, std::string_view n
   return table;
 }
 
-// A cell as a spreadsheet may have saved it: one pair of double quotes around it taken off.
-std::string_view unquoted(std::string_view cell) {
-  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') return cell.substr(1, cell.size() - 2);
-  return cell;
-}
-
 bool blank_row(std::span<const std::string_view> cells) {
   return std::all_of(cells.begin(), cells.end(), [](std::string_view cell) { return cell.empty(); });
 }
@@ -235,23 +230,6 @@ struct CodeSet {
   TextTo<Origin> entries;
 };
 
-// The text room of a list's entries: a 5-byte entry holds at most 4 characters; the code part of
-// a mode entry 20.
-size_t entry_room(List list) {
-  if (list == List::monmode || list == List::plrmode) return kModeCodeWidth;
-  const size_t width = code_list(list).width();
-  return width == 5 ? 4 : width;
-}
-
-std::string_view as_entry(std::string_view cell, const ProvidedList& provided) {
-  std::string_view text = unquoted(cell);
-  if (provided.trimmed) {
-    const size_t end = text.find_last_not_of(' ');
-    text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
-  }
-  return text.substr(0, entry_room(provided.list));
-}
-
 size_t header_position(const std::vector<std::string_view>& header, std::string_view column) {
   for (size_t c = 0; c < header.size(); ++c) {
     if (header[c] == column) return c;
@@ -296,135 +274,6 @@ std::string nearest_of(std::string_view text, const Names& names) {
 }
 
 // ---- Column plans ----------------------------------------------------------------------------
-
-enum class Rule {
-  none,            // copied text, comments: not checked
-  number,          // a plain number field
-  flag,            // a flag bit: a whole number
-  text,            // a fixed-width text field
-  code,            // an entry of one of `lists`, or empty
-  string_key,      // a key of the string key files, or empty
-  formula,         // a formula of `store`
-  keyword,         // one of the column's words, or empty
-  treasure_class,  // a treasure class name
-  cube_input,      // recipe notation
-  cube_output,
-  skill_parameter,  // a number, or a skills code
-  item_name,        // a string key, or an item code
-  joined_codes,     // entries of `lists`, trailing spaces dropped, joined by commas
-  generated_key,    // the lookup's key prefix and a number of the field
-  string_key_or_generated,  // a string key, or a generated key
-};
-
-struct ColumnPlan {
-  Rule rule = Rule::none;
-  FieldType type = FT_INT32;
-  int32_t width = 0;
-  std::vector<List> lists;
-  FormulaStore store = FormulaStore::itemscode;
-  const LookupColumn* lookup = nullptr;
-  std::string_view key_prefix;  // generated_key
-};
-
-Rule rule_of(LookupKind kind) {
-  switch (kind) {
-    case LookupKind::code:
-    case LookupKind::code_part:
-    case LookupKind::item_code:
-    case LookupKind::skill_mode:
-    case LookupKind::monster_place: return Rule::code;
-    case LookupKind::formula: return Rule::formula;
-    case LookupKind::string_key:
-    case LookupKind::string_key_filtered:
-    case LookupKind::string_key_any: return Rule::string_key;
-    case LookupKind::keyword: return Rule::keyword;
-    case LookupKind::minus_one_byte:
-    case LookupKind::group_parameter: return Rule::number;
-    case LookupKind::treasure_class: return Rule::treasure_class;
-    case LookupKind::cube_input: return Rule::cube_input;
-    case LookupKind::cube_output: return Rule::cube_output;
-    case LookupKind::skill_parameter: return Rule::skill_parameter;
-    case LookupKind::item_name: return Rule::item_name;
-    case LookupKind::joined_codes: return Rule::joined_codes;
-    case LookupKind::number: return Rule::number;
-    case LookupKind::generated_key: return Rule::generated_key;
-    case LookupKind::string_key_or_generated: return Rule::string_key_or_generated;
-  }
-  return Rule::none;
-}
-
-// The plan of a header column, its field (from the layout, or none) found already.
-ColumnPlan plan_column(const TableDeclaration& table, std::string_view header, const ColumnDescriptor* field) {
-  ColumnPlan plan;
-  if (field != nullptr) {
-    plan.type = field->type;
-    plan.width = field->width;
-  }
-  const LookupColumn* lookup = table.lookups == nullptr ? nullptr : table.lookups->find(header);
-  if (lookup != nullptr) {
-    plan.rule = rule_of(lookup->kind);
-    plan.lookup = lookup;
-    plan.lists = lists_read(*lookup);
-    plan.store = lookup->store;
-    plan.key_prefix = lookup->key_prefix;
-    if (lookup->kind == LookupKind::item_name) {
-      // A string key, else the row's own key: an item code, or a key of the table's own list.
-      plan.lists = {List::weapons, List::armor, List::misc};
-      for (const ProvidedList& provided : table.provides) plan.lists.push_back(provided.list);
-    }
-    if ((plan.rule == Rule::number || plan.rule == Rule::generated_key) && field == nullptr) plan.rule = Rule::none;
-    return plan;
-  }
-  if (field == nullptr) return plan;
-  for (const ProvidedList& provided : table.provides) {
-    if (provided.column == header && !provided.key_prefix.empty()) {
-      // The table's own keys, written over the field that holds their number.
-      plan.rule = Rule::generated_key;
-      plan.key_prefix = provided.key_prefix;
-      return plan;
-    }
-  }
-  switch (field->type) {
-    case FT_STRING: plan.rule = Rule::text; break;
-    case FT_CUSTOM: plan.rule = field->bit >= 0 ? Rule::flag : Rule::none; break;
-    default: plan.rule = Rule::number; break;
-  }
-  return plan;
-}
-
-int field_bits(FieldType type) {
-  switch (type) {
-    case FT_INT8:
-    case FT_UINT8: return 8;
-    case FT_INT16:
-    case FT_UINT16: return 16;
-    default: return 32;
-  }
-}
-
-// A whole number as the cell spells it (spaces around it and one sign allowed), or nothing.
-std::optional<int64_t> whole_number(std::string_view cell) {
-  while (!cell.empty() && cell.front() == ' ') cell.remove_prefix(1);
-  while (!cell.empty() && cell.back() == ' ') cell.remove_suffix(1);
-  if (cell.empty()) return 0;
-  bool negative = false;
-  if (cell.front() == '+' || cell.front() == '-') {
-    negative = cell.front() == '-';
-    cell.remove_prefix(1);
-  }
-  if (cell.empty() || cell.size() > 18) {
-    if (cell.size() > 18 && std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      return negative ? INT64_MIN : INT64_MAX;
-    }
-    return std::nullopt;
-  }
-  int64_t value = 0;
-  for (const char c : cell) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return negative ? -value : value;
-}
 
 // The common case of a number cell, decided without parsing it in full: up to nine digits below
 // the field's limit (2 to the power of its bits).
@@ -770,16 +619,6 @@ class Checker {
       found(at, Kind::formula, std::string(rules.name) + " formula: no " + lists_[static_cast<size_t>(*missing)].table +
                                    " in the folder: the names of this column's formulas cannot be found");
     }
-  }
-
-  static const formula::StoreRules& store_rules(FormulaStore store) {
-    switch (store) {
-      case FormulaStore::itemscode: return formula::itemscode_store().rules;
-      case FormulaStore::misscode: return formula::misscode_store().rules;
-      case FormulaStore::skillscode: return formula::skillscode_store().rules;
-      case FormulaStore::skilldesccode: break;
-    }
-    return formula::skilldesccode_store().rules;
   }
 
   void check_treasure_class(const CellContext& at, std::string_view name, bool& said) {
