@@ -297,6 +297,7 @@ class Checker {
   void run() {
     read_string_keys();
     read_code_lists();
+    std::vector<std::string> missing;  // the known tables the folder lacks
     for (const TableDeclaration* table : table_declarations()) {
       interrupt::check();
       // A providing table was read by the first pass already.
@@ -308,8 +309,7 @@ class Checker {
         text->parse_header();
       }
       if (!text) {
-        report_.notes.push_back("no " + std::string(table->table) + ".txt in " + display_dir() +
-                                " (its codes count as unknown where other tables refer to them)");
+        missing.push_back(std::string(table->table) + ".txt");
         continue;
       }
       report_.tables.push_back(text->name);
@@ -325,6 +325,14 @@ class Checker {
       if (!std::is_sorted(start, report_.findings.end(), by_place)) {
         std::stable_sort(start, report_.findings.end(), by_place);
       }
+    }
+    // The tables a folder lacks, on one line (a mod's folder often holds only what it changes).
+    if (!missing.empty()) {
+      std::string names;
+      for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+      report_.notes.push_back("no " + names + " in " + display_dir() +
+                              (missing.size() == 1 ? " (its codes count as unknown where other tables refer to them)"
+                                                   : " (their codes count as unknown where other tables refer to them)"));
     }
   }
 
