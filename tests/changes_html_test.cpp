@@ -34,7 +34,7 @@ std::map<std::string, Section> sections_of(const std::string& page) {
 }
 
 fixture::RunResult run_changes(const fs::path& cwd, const std::vector<std::string>& args) {
-  return fixture::run_command({TXTREBUILD_CHANGES_EXE}, cwd, args, "");
+  return fixture::run_command({TXTREBUILD_CHANGES_EXE, "--exact"}, cwd, args, "");
 }
 
 // The README's example.
@@ -289,9 +289,10 @@ struct ErrorCase {
 // Every error leaves every file as it was and exits with 1.
 TEST(ChangesHtml, BadReportsAreRefused) {
   const std::string usage =
-      "usage: txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]\r\n"
+      "usage: txtrebuild-changes [--exact] [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]\r\n"
       "  compares the .txt tables of the two folders cell by cell and writes every change\r\n"
-      "  to CHANGES_FILE (default changes.txt); with --html also a page showing them to REPORT\r\n";
+      "  to CHANGES_FILE (default changes.txt); with --html also a page showing them to REPORT;\r\n"
+      "  cells the game compiles alike (0 and an empty number) are no change, unless --exact\r\n";
   const std::vector<ErrorCase> errors = {
       {"--html without a file", {"before", "after", "--html"}, usage},
       {"--html twice", {"--html", "a.html", "before", "after", "--html", "b.html"}, usage},

@@ -19,7 +19,7 @@ const std::string kHeader = "table\trow\tcolumn\tbefore\tafter\r\n";
 const auto& lines = fixture::crlf_lines;
 
 fixture::RunResult run_changes(const fs::path& cwd, const std::vector<std::string>& args) {
-  return fixture::run_command({TXTREBUILD_CHANGES_EXE}, cwd, args, "");
+  return fixture::run_command({TXTREBUILD_CHANGES_EXE, "--exact"}, cwd, args, "");
 }
 
 struct Case {
@@ -163,9 +163,10 @@ TEST(Changes, BadFoldersAndChangesFilesAreRefused) {
        {"cannot write changes file after/t.txt: it is the table t.txt of folder after"}},
       {"too few arguments",
        {"before"},
-       {"usage: txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]",
+       {"usage: txtrebuild-changes [--exact] [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]",
         "  compares the .txt tables of the two folders cell by cell and writes every change",
-        "  to CHANGES_FILE (default changes.txt); with --html also a page showing them to REPORT"}},
+        "  to CHANGES_FILE (default changes.txt); with --html also a page showing them to REPORT;",
+        "  cells the game compiles alike (0 and an empty number) are no change, unless --exact"}},
   };
   for (const ErrorCase& e : errors) {
     SCOPED_TRACE(e.what);

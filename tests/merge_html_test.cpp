@@ -22,7 +22,7 @@ using Rows = std::vector<std::vector<std::string>>;
 const auto& lines = fixture::crlf_lines;
 
 fixture::RunResult run_merge(const fs::path& cwd, const std::vector<std::string>& args) {
-  return fixture::run_command({TXTREBUILD_MERGE_EXE}, cwd, args, "");
+  return fixture::run_command({TXTREBUILD_MERGE_EXE, "--exact"}, cwd, args, "");
 }
 
 std::string table(const Rows& rows) { return fixture::table(rows); }

@@ -31,11 +31,11 @@ std::vector<std::string> open_lines(std::vector<std::string> conflicts) {
 const auto& lines = fixture::crlf_lines;
 
 fixture::RunResult run_merge(const fs::path& cwd, const std::vector<std::string>& args) {
-  return fixture::run_command({TXTREBUILD_MERGE_EXE}, cwd, args, "");
+  return fixture::run_command({TXTREBUILD_MERGE_EXE, "--exact"}, cwd, args, "");
 }
 
 fixture::RunResult run_changes(const fs::path& cwd, const std::vector<std::string>& args) {
-  return fixture::run_command({TXTREBUILD_CHANGES_EXE}, cwd, args, "");
+  return fixture::run_command({TXTREBUILD_CHANGES_EXE, "--exact"}, cwd, args, "");
 }
 
 std::string table(const Rows& rows) { return fixture::table(rows); }
@@ -271,12 +271,13 @@ TEST(Merge, BadFoldersAndFilesAreRefused) {
       {"too few arguments",
        {"base", "mine", "theirs"},
        {"txtrebuild-merge " TXTREBUILD_VERSION,
-        "usage: txtrebuild-merge [--html REPORT] [--settled DECISIONS_FILE] BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR "
-        "[CONFLICTS_FILE]",
+        "usage: txtrebuild-merge [--exact] [--html REPORT] [--settled DECISIONS_FILE] BASE_DIR MINE_DIR THEIRS_DIR "
+        "OUT_DIR [CONFLICTS_FILE]",
         "  combines the changes that MINE_DIR and THEIRS_DIR make to the .txt tables of BASE_DIR",
         "  into OUT_DIR, and lists the cells both changed differently in CONFLICTS_FILE",
         "  (default conflicts.txt); --settled applies the decisions (column take) of an earlier",
-        "  conflicts file, --html also writes a page of the merge to REPORT",
+        "  conflicts file, --html also writes a page of the merge to REPORT; a cell a side only",
+        "  re-spelled (the game compiles it alike, as 0 and an empty number) is no change, unless --exact",
         "  exit status: 0 merged, 1 merged with conflicts open, 2 error (nothing written)"}},
   };
   for (const ErrorCase& e : errors) {

@@ -28,7 +28,7 @@ TEST(Release, ChangesShowsTheVersion) {
       EXPECT_EQ(result.console, kVersionLine);
     } else {
       EXPECT_EQ(result.console.substr(0, kVersionLine.size()), kVersionLine);
-      EXPECT_NE(result.console.find("usage: txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]\r\n"),
+      EXPECT_NE(result.console.find("usage: txtrebuild-changes [--exact] [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]\r\n"),
                 std::string::npos);
     }
   }

@@ -23,9 +23,18 @@ Columns pair_columns(const std::vector<std::string_view>& before, const std::vec
 class Comparer {
  public:
   Comparer(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
-           const ChangeVisitor* visit)
-      : name_(table_name), before_(before), after_(after), lines_(lines), visit_(visit),
+           const ChangeVisitor* visit, const CellRules* cells)
+      : name_(table_name), before_(before), after_(after), lines_(lines), visit_(visit), cells_(cells),
         columns_(pair_columns(before.header, after.header)) {
+    if (cells_ != nullptr && cells_->rules->known()) {
+      // The rule of each AFTER column that BEFORE has too, made once.
+      rules_.resize(after_.header.size());
+      for (size_t j = 0; j < after_.header.size(); ++j) {
+        const size_t i = columns_.before_of_after[j];
+        if (i != kNone) rules_[j] = cells_->rules->rule(after_.header[j], i == 0 || j == 0);
+        compiled_ = compiled_ || rules_[j].compare != compiled::Compare::bytes;
+      }
+    }
     for (size_t j : columns_.before_of_after) counts_.columns_added += j == kNone;
     for (size_t i : columns_.after_of_before) counts_.columns_removed += i == kNone;
     if (visit_ != nullptr) {
@@ -46,9 +55,15 @@ class Comparer {
     const std::span<const std::string_view> after_row =
         after_index != kNone ? after_.row(after_index) : std::span<const std::string_view>();
     bool changed = false;
+    const bool both = before_index != kNone && after_index != kNone;
     const auto change = [&](std::string_view column, size_t i, size_t j, std::string_view before,
                             std::string_view after) {
       if (before == after) return;
+      if (compiled_ && both && i != kNone && j != kNone &&
+          cells_->comparer->same(rules_[j], before, *cells_->before, after, *cells_->after)) {
+        ++counts_.respelled;
+        return;
+      }
       lines_.append(name_).append(1, '\t').append(row_name).append(1, '\t').append(column).append(1, '\t');
       lines_.append(before).append(1, '\t').append(after).append("\r\n");
       ++counts_.cells;
@@ -110,7 +125,10 @@ class Comparer {
   const Table& after_;
   std::string& lines_;
   const ChangeVisitor* visit_;
+  const CellRules* cells_;
   Columns columns_;
+  std::vector<compiled::ColumnRule> rules_;  // by AFTER column, when cells compare by their rules
+  bool compiled_ = false;                    // some column compares by more than its bytes
   std::vector<size_t> before_only_order_;  // the order of each column only in BEFORE
   Counts counts_;
   std::vector<size_t> later_;
@@ -133,22 +151,29 @@ Counts& Counts::operator+=(const Counts& other) {
   rows_removed += other.rows_removed;
   columns_added += other.columns_added;
   columns_removed += other.columns_removed;
+  respelled += other.respelled;
   return *this;
 }
 
 Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
-                      const ChangeVisitor* visit) {
-  return Comparer(table_name, before, after, lines, visit).compare();
+                      const ChangeVisitor* visit, const CellRules* cells) {
+  return Comparer(table_name, before, after, lines, visit, cells).compare();
 }
 
-std::string table_line(std::string_view name, const Counts& counts) {
-  return std::string(name) + ": cells changed " + count_text(counts.cells) + "; " + rows_and_columns(counts);
+std::string table_line(std::string_view name, const Counts& counts, bool respelled) {
+  return std::string(name) + ": cells changed " + count_text(counts.cells) + "; " + rows_and_columns(counts) +
+         (respelled ? "; re-spelled " + count_text(counts.respelled) : "");
 }
 
-std::string total_line(size_t tables_changed, size_t tables_compared, size_t only_in_one, const Counts& counts) {
+std::string total_line(size_t tables_changed, size_t tables_compared, size_t only_in_one, const Counts& counts,
+                       bool respelled) {
   return "total: tables changed " + count_text(tables_changed) + " of " + count_text(tables_compared) +
          ", only in one folder " + count_text(only_in_one) + "; cells changed " + count_text(counts.cells) + "; " +
-         rows_and_columns(counts);
+         rows_and_columns(counts) + (respelled ? "; re-spelled " + count_text(counts.respelled) : "");
+}
+
+std::string respelled_line(std::string_view name, const Counts& counts) {
+  return std::string(name) + ": no change; re-spelled " + count_text(counts.respelled);
 }
 
 }  // namespace changes

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiled_value.h"
 #include "table_text.h"
 
 namespace changes {
@@ -34,7 +35,9 @@ struct Counts {
   size_t rows_removed = 0;
   size_t columns_added = 0;
   size_t columns_removed = 0;
+  size_t respelled = 0;  // cells that differ in bytes only, the game compiling them alike: no change
 
+  // Whether anything changed (re-spelled cells are no change).
   bool any() const {
     return cells != 0 || rows_changed != 0 || rows_added != 0 || rows_removed != 0 || columns_added != 0 ||
            columns_removed != 0;
@@ -64,15 +67,30 @@ struct Change {
 };
 using ChangeVisitor = std::function<void(const Change&)>;
 
+// How cells are compared: by what the game compiles them to (the default), or by their bytes
+// (`exact`). `rules` are the table's, the folders' lists those of BEFORE and AFTER.
+struct CellRules {
+  const compiled::TableRules* rules;
+  compiled::FolderLists* before;
+  compiled::FolderLists* after;
+  compiled::Comparer* comparer;
+};
+
 // Compares two tables and appends one line per change to `lines`
 // ("table\trow\tcolumn\tbefore\tafter\r\n"): rows in AFTER order, then the rows found only in
 // BEFORE; within a row, columns in AFTER order, then the columns found only in BEFORE. When
-// `visit` is given, it is called for each change in the same order.
+// `visit` is given, it is called for each change in the same order. With `cells`, two cells of a
+// row and a column both tables have are no change when the game compiles them alike: they are
+// counted as re-spelled instead. Without, cells compare by their bytes.
 Counts compare_tables(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
-                      const ChangeVisitor* visit = nullptr);
+                      const ChangeVisitor* visit = nullptr, const CellRules* cells = nullptr);
 
-// The console summary line of one table, and the total line (without the line end).
-std::string table_line(std::string_view name, const Counts& counts);
-std::string total_line(size_t tables_changed, size_t tables_compared, size_t only_in_one, const Counts& counts);
+// The console summary line of one table, and the total line (without the line end); with
+// `respelled`, they end in the count of re-spelled cells.
+std::string table_line(std::string_view name, const Counts& counts, bool respelled = false);
+std::string total_line(size_t tables_changed, size_t tables_compared, size_t only_in_one, const Counts& counts,
+                       bool respelled = false);
+// The line of a table whose only differences are re-spelled cells.
+std::string respelled_line(std::string_view name, const Counts& counts);
 
 }  // namespace changes

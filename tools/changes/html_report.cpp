@@ -11,9 +11,9 @@ namespace {
 using report::html_text;
 using report::long_text;
 
-std::string counts_text(const Counts& counts) {
+std::string counts_text(const Counts& counts, bool respelled) {
   // The console line without the table's name.
-  const std::string line = table_line("", counts);
+  const std::string line = table_line("", counts, respelled);
   return line.substr(2);
 }
 
@@ -27,8 +27,9 @@ constexpr report::Budget kBudget = {kReportSectionBytes, kReportPageBytes, kRepo
 
 }  // namespace
 
-HtmlReport::HtmlReport(std::string_view before_dir, std::string_view after_dir, std::string_view changes_file)
-    : before_dir_(before_dir), after_dir_(after_dir), changes_file_(changes_file),
+HtmlReport::HtmlReport(std::string_view before_dir, std::string_view after_dir, std::string_view changes_file,
+                       bool respelled)
+    : before_dir_(before_dir), after_dir_(after_dir), changes_file_(changes_file), respelled_(respelled),
       visitor_([this](const Change& change) { keep(change); }) {}
 
 void HtmlReport::keep(const Change& change) {
@@ -56,9 +57,15 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
   } forget{*this};
   if (!counts.any()) return;
 
-  report::append_summary_row(summary_, name,
-                             {counts.cells, counts.rows_changed, counts.rows_added, counts.rows_removed,
-                              counts.columns_added, counts.columns_removed});
+  if (respelled_) {
+    report::append_summary_row(summary_, name,
+                               {counts.cells, counts.rows_changed, counts.rows_added, counts.rows_removed,
+                                counts.columns_added, counts.columns_removed, counts.respelled});
+  } else {
+    report::append_summary_row(summary_, name,
+                               {counts.cells, counts.rows_changed, counts.rows_added, counts.rows_removed,
+                                counts.columns_added, counts.columns_removed});
+  }
   // The columns with a change, in the changes file's order.
   struct Column {
     size_t order;
@@ -140,7 +147,7 @@ void HtmlReport::add_table(std::string_view name, const Table& before, const Tab
   };
   const bool page_full = page_bytes() >= kReportPageBytes || page_cells_ >= kReportPageCells;
   const std::string in_changes_file = "in <code>" + html_text(changes_file_) + "</code>";
-  report::append_grid_section(sections_, name, counts_text(counts), grid, {"changes", in_changes_file, "fill this section"},
+  report::append_grid_section(sections_, name, counts_text(counts, respelled_), grid, {"changes", in_changes_file, "fill this section"},
                               counts.cells, page_full,
                               "No cell changed: the rows and columns added or removed are empty.", kBudget,
                               page_bytes(), page_cells_);
@@ -153,14 +160,22 @@ std::string HtmlReport::page(size_t tables_changed, size_t tables_compared, size
   report::append_page_start(page, "Changes: " + before_dir_ + " \u2192 " + after_dir_, "txtrebuild-changes", "");
   page.append("<h1>Changes from <code>").append(html_text(before_dir_)).append("</code> to <code>");
   page.append(html_text(after_dir_)).append("</code></h1>\n");
-  page.append("<p class=\"totals\">").append(html_text(total_line(tables_changed, tables_compared, only_in_one, total)));
+  page.append("<p class=\"totals\">")
+      .append(html_text(total_line(tables_changed, tables_compared, only_in_one, total, respelled_)));
   page.append("</p>\n<p>Every change is a line of <code>").append(html_text(changes_file_)).append("</code>.</p>\n");
   report::append_filter_box(page);
 
-  report::append_nav(page, "Tables with changes",
-                     {"cells changed", "rows changed", "rows added", "rows removed", "columns added",
-                      "columns removed"},
-                     summary_, "Tables in one folder only", only_);
+  if (respelled_) {
+    report::append_nav(page, "Tables with changes",
+                       {"cells changed", "rows changed", "rows added", "rows removed", "columns added",
+                        "columns removed", "re-spelled"},
+                       summary_, "Tables in one folder only", only_);
+  } else {
+    report::append_nav(page, "Tables with changes",
+                       {"cells changed", "rows changed", "rows added", "rows removed", "columns added",
+                        "columns removed"},
+                       summary_, "Tables in one folder only", only_);
+  }
 
   report::append_legend(
       page,

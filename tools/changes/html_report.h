@@ -33,8 +33,10 @@ inline constexpr size_t kReportPageCells = 150000;
 
 class HtmlReport {
  public:
-  // The folders and the changes file as typed.
-  HtmlReport(std::string_view before_dir, std::string_view after_dir, std::string_view changes_file);
+  // The folders and the changes file as typed; `respelled`: the counts of re-spelled cells are
+  // shown (cells compared by what the game compiles them to).
+  HtmlReport(std::string_view before_dir, std::string_view after_dir, std::string_view changes_file,
+             bool respelled = false);
 
   // The visitor that keeps what the next add_table shows: hand it to compare_tables.
   const ChangeVisitor* visitor() { return &visitor_; }
@@ -69,6 +71,7 @@ class HtmlReport {
   std::string before_dir_;
   std::string after_dir_;
   std::string changes_file_;
+  bool respelled_;
   ChangeVisitor visitor_;
   // The table being compared: its first changes and their rows.
   std::vector<KeptRow> rows_;

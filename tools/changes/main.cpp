@@ -1,14 +1,16 @@
-// txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]
+// txtrebuild-changes [--exact] [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]
 // txtrebuild-changes --version
 //
 // Compares the text tables of two folders cell by cell, writes every change to CHANGES_FILE
 // (default changes.txt in the working directory) and prints one summary line per changed table.
+// Cells the game compiles alike are no change (tools/compiled), unless --exact compares bytes.
 // With --html it also writes REPORT, a page that shows the changes (html_report.h).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -26,9 +28,10 @@ namespace {
 void say(std::string_view line) { console_line(line); }
 
 void usage() {
-  say("usage: txtrebuild-changes [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]");
+  say("usage: txtrebuild-changes [--exact] [--html REPORT] BEFORE_DIR AFTER_DIR [CHANGES_FILE]");
   say("  compares the .txt tables of the two folders cell by cell and writes every change");
-  say("  to CHANGES_FILE (default changes.txt); with --html also a page showing them to REPORT");
+  say("  to CHANGES_FILE (default changes.txt); with --html also a page showing them to REPORT;");
+  say("  cells the game compiles alike (0 and an empty number) are no change, unless --exact");
 }
 
 // True when the file starts with the header line of a changes file.
@@ -61,6 +64,25 @@ bool leave_out_changes_file(std::vector<changes::TableFile>& tables, const fs::p
   return true;
 }
 
+// The table of this file name in a folder's list (byte order): the same name, else the first
+// equal ignoring case.
+const changes::TableFile* find_table(const std::vector<changes::TableFile>& tables, std::string_view name) {
+  const changes::TableFile* found = nullptr;
+  for (const changes::TableFile& table : tables) {
+    if (table.name == name) return &table;
+    if (found == nullptr && files::ascii_iequal(table.name, name)) found = &table;
+  }
+  return found;
+}
+
+compiled::FolderLists::Reader folder_reader(const std::vector<changes::TableFile>& tables) {
+  return [&tables](std::string_view name) -> std::optional<std::string> {
+    const changes::TableFile* table = find_table(tables, name);
+    if (table == nullptr) return std::nullopt;
+    return files::read_file(table->path);
+  };
+}
+
 // One console entry, in byte order of the table names.
 struct Entry {
   std::string_view name;
@@ -80,7 +102,11 @@ bool report_path_usable(const std::vector<changes::TableFile>& tables, const fs:
   return true;
 }
 
-int run(const std::vector<std::string>& options) {
+int run(const std::vector<std::string>& given) {
+  // "--exact" anywhere, once, also beside -h and --version.
+  std::vector<std::string> options = given;
+  const size_t exact_given = std::erase(options, std::string("--exact"));
+  const bool exact = exact_given != 0;
   if (options.size() == 1 && options[0] == "--version") {
     say("txtrebuild-changes " TXTREBUILD_VERSION);
     return 0;
@@ -91,6 +117,10 @@ int run(const std::vector<std::string>& options) {
     return 0;
   }
   // "--html REPORT" anywhere, once; the rest are the folders and the changes file.
+  if (exact_given > 1) {
+    usage();
+    return 1;
+  }
   std::optional<std::string> report_arg;
   std::vector<std::string> args;
   for (size_t i = 0; i < options.size(); ++i) {
@@ -173,7 +203,7 @@ int run(const std::vector<std::string>& options) {
       say("cannot write report " + *report_arg);
       return 1;
     }
-    report.emplace(before_arg, after_arg, changes_arg);
+    report.emplace(before_arg, after_arg, changes_arg, !exact);
   }
 
   const changes::Pairing pairing = changes::pair_tables(before, after);
@@ -188,6 +218,9 @@ int run(const std::vector<std::string>& options) {
   changes::Counts total;
   size_t tables_changed = 0;
   std::string lines;
+  compiled::FolderLists before_lists(folder_reader(before));
+  compiled::FolderLists after_lists(folder_reader(after));
+  compiled::Comparer comparer;
   for (const Entry& entry : entries) {
     interrupt::check();  // between tables: nothing more is written once interrupted
     if (entry.kind == Entry::kOnlyBefore) {
@@ -212,17 +245,24 @@ int run(const std::vector<std::string>& options) {
     lines.clear();
     const changes::Table before_table = changes::parse_table(*before_text);
     const changes::Table after_table = changes::parse_table(*after_text);
+    const compiled::TableRules rules(after_file.name);
+    const changes::CellRules cells = {&rules, &before_lists, &after_lists, &comparer};
     const changes::Counts counts = changes::compare_tables(after_file.name, before_table, after_table, lines,
-                                                           report ? report->visitor() : nullptr);
+                                                           report ? report->visitor() : nullptr,
+                                                           exact ? nullptr : &cells);
     output.append(lines);
     if (report) report->add_table(after_file.name, before_table, after_table, counts);
-    if (!counts.any()) continue;
+    total.respelled += counts.any() ? 0 : counts.respelled;
+    if (!counts.any()) {
+      if (counts.respelled != 0) say(changes::respelled_line(after_file.name, counts));
+      continue;
+    }
     ++tables_changed;
     total += counts;
-    say(changes::table_line(after_file.name, counts));
+    say(changes::table_line(after_file.name, counts, !exact));
   }
   say(changes::total_line(tables_changed, pairing.pairs.size(),
-                          pairing.only_before.size() + pairing.only_after.size(), total));
+                          pairing.only_before.size() + pairing.only_after.size(), total, !exact));
   if (!output.commit()) {
     say("cannot write changes file " + changes_arg);
     return 1;

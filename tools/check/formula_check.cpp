@@ -24,8 +24,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 class Parser {
  public:
-  Parser(std::string_view text, const formula::StoreRules& rules, const HasEntry& has)
-      : text_(text), rules_(rules), has_(has) {}
+  // With `out`, the formula is also written there in its canonical form.
+  Parser(std::string_view text, const formula::StoreRules& rules, const HasEntry& has, std::string* out = nullptr)
+      : text_(text), rules_(rules), has_(has), out_(out) {}
 
   std::string run() {
     skip_spaces();
@@ -61,9 +62,19 @@ class Parser {
     fault(std::move(text));
     return false;
   }
+  // The canonical form: the tokens without spaces, each operation in one pair of parentheses
+  // (put around its first operand once the operator is read), the text's own parentheses left out.
+  void emit(std::string_view token) {
+    if (out_ != nullptr) out_->append(token);
+  }
+  size_t emitted() const { return out_ != nullptr ? out_->size() : 0; }
+  void open_at(size_t start) {
+    if (out_ != nullptr) out_->insert(start, 1, '(');
+  }
 
   // Operators of priority below limit (tighter than it), then the conditional at its level.
   bool expression(int limit) {
+    const size_t start = emitted();
     if (!unary()) return false;
     for (;;) {
       skip_spaces();
@@ -76,14 +87,21 @@ class Parser {
       }
       if (found != nullptr && found->priority < limit) {
         position_ += found->text.size();
+        open_at(start);
+        emit(found->text);
         if (!expression(found->priority)) return false;
+        emit(")");
         continue;
       }
       if (limit >= kConditional && peek() == '?') {
         ++position_;
+        open_at(start);
+        emit("?");
         if (!expression(kConditional)) return false;
         if (!take(":")) return fail(expected("':' of the conditional"));
+        emit(":");
         if (!expression(kConditional)) return false;
+        emit(")");
         continue;
       }
       return true;
@@ -94,6 +112,7 @@ class Parser {
     skip_spaces();
     if (peek() == '-') {
       ++position_;
+      emit("-");
       return unary();
     }
     return primary();
@@ -110,8 +129,10 @@ class Parser {
       return true;
     }
     if (is_digit(c)) {
+      const size_t start = position_;
       while (is_digit(peek())) ++position_;
       if (is_name_char(peek())) return fail(expected("an operator"));
+      emit(text_.substr(start, position_ - start));
       return true;
     }
     if (is_name_start(c)) {
@@ -128,7 +149,10 @@ class Parser {
 
   bool calc_code(std::string_view name, size_t start) {
     const int found = has_(rules_.calc_list, name);
-    if (found != 0) return true;
+    if (found != 0) {
+      emit(name);
+      return true;
+    }
     position_ = start;
     return fail("at character " + std::to_string(start + 1) + ": " + std::string(name) + " is no calc code of " +
                 std::string(code_list(rules_.calc_list).provider()));
@@ -150,14 +174,18 @@ class Parser {
                   " is no function of " + std::string(rules_.name) + " (" + names + ")");
     }
     ++position_;  // '('
+    emit(name);
+    emit("(");
     for (size_t i = 0; i < function->arguments.size(); ++i) {
       if (i > 0 && !take(function->separator)) {
         return fail(expected("'" + std::string(function->separator) + "' before argument " + std::to_string(i + 1) +
                              " of " + std::string(name)));
       }
+      if (i > 0) emit(function->separator);
       if (!argument(*function, function->arguments[i], i)) return false;
     }
     if (!take(")")) return fail(expected("')' after the arguments of " + std::string(name)));
+    emit(")");
     return true;
   }
 
@@ -179,6 +207,7 @@ class Parser {
           return fail("at character " + std::to_string(start + 1) + ": '" + std::string(key) + "' is no " +
                       provider(rule.list) + " key");
         }
+        emit(text_.substr(position_, close + 1 - position_));
         position_ = close + 1;
         return true;
       }
@@ -193,12 +222,18 @@ class Parser {
                                " as " + which));
         }
         if (rule.lookup == Lookup::stat_mode) {
-          if (name == "accr" || name == "base" || name == "mod") return true;
+          if (name == "accr" || name == "base" || name == "mod") {
+            emit(name);
+            return true;
+          }
           position_ = start;
           return fail("at character " + std::to_string(start + 1) + ": " + std::string(name) +
                       " is no stat mode (accr, base or mod)");
         }
-        if (has_(rule.list, name) != 0) return true;
+        if (has_(rule.list, name) != 0) {
+          emit(name);
+          return true;
+        }
         position_ = start;
         return fail("at character " + std::to_string(start + 1) + ": " + std::string(name) + " is no calc code of " +
                     provider(rule.list));
@@ -212,6 +247,7 @@ class Parser {
   std::string_view text_;
   const formula::StoreRules& rules_;
   const HasEntry& has_;
+  std::string* out_;
   size_t position_ = 0;
   std::string fault_;
 };
@@ -220,6 +256,13 @@ class Parser {
 
 std::string formula_fault(std::string_view text, const formula::StoreRules& rules, const HasEntry& has) {
   return Parser(text, rules, has).run();
+}
+
+bool canonical_formula(std::string_view text, const formula::StoreRules& rules, std::string& out) {
+  // Names are not looked up: any name reads as the kind its place asks for.
+  static const HasEntry kAnyName = [](List, std::string_view) { return -1; };
+  out.clear();
+  return Parser(text, rules, kAnyName, &out).run().empty();
 }
 
 }  // namespace check

@@ -22,4 +22,10 @@ using HasEntry = std::function<int(List list, std::string_view entry)>;
 // the first list that could not be asked (has returned -1).
 std::string formula_fault(std::string_view text, const formula::StoreRules& rules, const HasEntry& has);
 
+// The formula in a canonical form, for telling whether two formulas are the same to the game: its
+// tokens without the spaces between them, each operation in one pair of parentheses and the
+// text's own parentheses left out, so that "(a + b) * 2" and "(a+b)*(2)" give one text and
+// "a+b*2" another. Names are not looked up. False, `out` undefined, when the text does not read.
+bool canonical_formula(std::string_view text, const formula::StoreRules& rules, std::string& out);
+
 }  // namespace check

@@ -1,8 +1,9 @@
-// txtrebuild-merge [--html REPORT] [--settled DECISIONS_FILE] BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR [CONFLICTS_FILE]
+// txtrebuild-merge [--exact] [--html REPORT] [--settled DECISIONS_FILE] BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR [CONFLICTS_FILE]
 //
 // Combines the changes two folders of text tables (MINE, THEIRS) make to a folder of base tables
 // into OUT_DIR, and lists in CONFLICTS_FILE (default conflicts.txt in the working directory) the
-// cells both changed differently. With --settled it applies the decisions a modder wrote into an
+// cells both changed differently. A side that only re-spells a cell, the game compiling it alike,
+// has not changed it (tools/compiled), unless --exact compares bytes. With --settled it applies the decisions a modder wrote into an
 // earlier conflicts file (decisions.h); with --html it also writes a page of the merge
 // (merge_report.h). Everything is checked before anything is written; the files are written
 // whole, all of them at the end.
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -42,12 +44,13 @@ std::string version_line() { return "txtrebuild-merge " TXTREBUILD_VERSION; }
 
 void usage() {
   say(version_line());
-  say("usage: txtrebuild-merge [--html REPORT] [--settled DECISIONS_FILE] BASE_DIR MINE_DIR THEIRS_DIR OUT_DIR "
-      "[CONFLICTS_FILE]");
+  say("usage: txtrebuild-merge [--exact] [--html REPORT] [--settled DECISIONS_FILE] BASE_DIR MINE_DIR THEIRS_DIR "
+      "OUT_DIR [CONFLICTS_FILE]");
   say("  combines the changes that MINE_DIR and THEIRS_DIR make to the .txt tables of BASE_DIR");
   say("  into OUT_DIR, and lists the cells both changed differently in CONFLICTS_FILE");
   say("  (default conflicts.txt); --settled applies the decisions (column take) of an earlier");
-  say("  conflicts file, --html also writes a page of the merge to REPORT");
+  say("  conflicts file, --html also writes a page of the merge to REPORT; a cell a side only");
+  say("  re-spelled (the game compiles it alike, as 0 and an empty number) is no change, unless --exact");
   say("  exit status: 0 merged, 1 merged with conflicts open, 2 error (nothing written)");
 }
 
@@ -141,7 +144,11 @@ bool same_file(const fs::path& a, const fs::path& b) {
          !second;
 }
 
-int run(const std::vector<std::string>& options) {
+int run(const std::vector<std::string>& given) {
+  // "--exact" anywhere, once, also beside -h and --version.
+  std::vector<std::string> options = given;
+  const size_t exact_given = std::erase(options, std::string("--exact"));
+  const bool exact = exact_given != 0;
   if (options.size() == 1 && (options[0] == "-h" || options[0] == "--help")) {
     usage();
     return 0;
@@ -152,6 +159,10 @@ int run(const std::vector<std::string>& options) {
   }
   // "--html REPORT" and "--settled DECISIONS_FILE" anywhere, each once; the rest are the folders
   // and the conflicts file.
+  if (exact_given > 1) {
+    usage();
+    return 2;
+  }
   std::optional<std::string> report_arg;
   std::optional<std::string> decisions_arg;
   std::vector<std::string> args;
@@ -309,9 +320,29 @@ int run(const std::vector<std::string>& options) {
   std::optional<merge::MergeReport> report;
   if (report_path) {
     if (!report_file.open(*report_path)) return fail("cannot write report " + *report_arg);
-    report.emplace(folders[0].arg, folders[1].arg, folders[2].arg, out_arg, conflicts_arg, jobs.size());
+    report.emplace(folders[0].arg, folders[1].arg, folders[2].arg, out_arg, conflicts_arg, jobs.size(), !exact);
   }
   merge::Decisions* settle = decisions_arg ? &decisions : nullptr;
+
+  // The code lists of each folder, read when a cell first needs them.
+  const auto reader = [](const std::vector<TableFile>& tables) {
+    return [&tables](std::string_view name) -> std::optional<std::string> {
+      const TableFile* found = nullptr;
+      for (const TableFile& table : tables) {
+        if (table.name == name) {
+          found = &table;
+          break;
+        }
+        if (found == nullptr && files::ascii_iequal(table.name, name)) found = &table;
+      }
+      if (found == nullptr) return std::nullopt;
+      return files::read_file(found->path);
+    };
+  };
+  compiled::FolderLists base_lists(reader(base));
+  compiled::FolderLists mine_lists(reader(mine));
+  compiled::FolderLists theirs_lists(reader(theirs));
+  compiled::Comparer comparer;
 
   std::vector<std::string> console;
   merge::Counts total;
@@ -351,8 +382,10 @@ int run(const std::vector<std::string>& options) {
                                          table_text::parse_table(*texts[2])};
     merge::Counts counts;
     std::string error;
+    const compiled::TableRules rules(job.name);
+    const merge::CellRules cells = {&rules, &base_lists, &mine_lists, &theirs_lists, &comparer};
     if (!merge::merge_tables(job.name, tables[0], tables[1], tables[2], settle, report ? report->visitor() : nullptr,
-                             merged, conflicts, counts, error)) {
+                             merged, conflicts, counts, error, exact ? nullptr : &cells)) {
       return fail(error);
     }
     if (report) report->add_table(job.name, tables[0], tables[1], tables[2], counts);
@@ -360,7 +393,7 @@ int run(const std::vector<std::string>& options) {
       return fail("cannot write table " + table_text::display(out_path));
     }
     if (!conflicts_file.append(conflicts)) return fail("cannot write conflicts file " + conflicts_arg);
-    console.push_back(merge::merged_line(job.name, counts));
+    console.push_back(merge::merged_line(job.name, counts, !exact));
     total += counts;
     ++tables_merged;
   }
@@ -392,7 +425,7 @@ int run(const std::vector<std::string>& options) {
     return 2;
   }
   for (const std::string& line : console) say(line);
-  say(merge::total_line(tables_merged, jobs.size() - tables_merged, total));
+  say(merge::total_line(tables_merged, jobs.size() - tables_merged, total, !exact));
   if (settle != nullptr) {
     say(merge::settled_line(*decisions_arg, total.settled, stale.size(), open));
     if (!stale.empty()) say("stale (they match no conflict of this merge): " + stale_text(stale));

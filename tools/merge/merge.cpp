@@ -76,16 +76,25 @@ Arrangement arrange(const Matching& base_mine, const Matching& base_theirs, cons
   return arrangement;
 }
 
-// The three versions of one cell, and whether each side has both its row and its column.
+// The three versions of one cell, whether each side has both its row and its column, and which
+// versions are equal (by bytes, or by what the game compiles them to).
 struct Cell {
   std::string_view base;
   std::string_view mine;
   std::string_view theirs;
   bool mine_has;
   bool theirs_has;
+  bool mine_same;    // mine's equals base's
+  bool theirs_same;  // theirs's equals base's
+  bool sides_same;   // mine's equals theirs's
 
   // One side removed the row or column, and the other changed the cell: a removal conflict.
-  bool removal_conflict() const { return mine_has != theirs_has && (mine_has ? mine : theirs) != base; }
+  bool removal_conflict() const { return mine_has != theirs_has && !(mine_has ? mine_same : theirs_same); }
+  // Whether a version equals base's only by what the game compiles it to, and so on.
+  bool respelled() const {
+    return (mine_same && mine != base) || (theirs_same && theirs != base) ||
+           (!mine_same && !theirs_same && sides_same && mine != theirs);
+  }
   const char* removal_note() const { return mine_has ? "removed in theirs" : "removed in mine"; }
   // For a removal conflict: whether a take keeps the row or column removed (it takes the side
   // that removed it).
@@ -95,10 +104,23 @@ struct Cell {
 class Merger {
  public:
   Merger(std::string_view name, const Table& base, const Table& mine, const Table& theirs, Decisions* decisions,
-         const MarkVisitor* visit, std::string& merged, std::string& conflicts)
+         const MarkVisitor* visit, std::string& merged, std::string& conflicts, const CellRules* cells)
       : name_(name), base_(base), mine_(mine), theirs_(theirs),
         decisions_(decisions != nullptr && decisions->names_table(name) ? decisions : nullptr), visit_(visit),
-        merged_(merged), conflicts_(conflicts), by_name_(table_text::rows_by_name({&base, &mine, &theirs})) {}
+        merged_(merged), conflicts_(conflicts), by_name_(table_text::rows_by_name({&base, &mine, &theirs})),
+        cells_(cells != nullptr && cells->rules->known() ? cells : nullptr) {
+    if (cells_ == nullptr) return;
+    // The rule of each column of MINE and of THEIRS, made once.
+    bool compiled = false;
+    for (const auto& [table, rules] : {std::pair{&mine_, &mine_rules_}, std::pair{&theirs_, &theirs_rules_}}) {
+      rules->reserve(table->header.size());
+      for (size_t c = 0; c < table->header.size(); ++c) {
+        rules->push_back(cells_->rules->rule(table->header[c], c == 0));
+        compiled = compiled || rules->back().compare != compiled::Compare::bytes;
+      }
+    }
+    if (!compiled) cells_ = nullptr;
+  }
 
   bool merge(Counts& counts, std::string& error) {
     const Matching column_matches[3] = {table_text::match_columns(base_.header, mine_.header),
@@ -168,9 +190,29 @@ class Merger {
   }
 
   Cell cell_at(const Place& row, const Place& column) const {
-    return {base_.cell(row.base, column.base), mine_.cell(row.mine, column.mine),
-            theirs_.cell(row.theirs, column.theirs), row.mine != kNone && column.mine != kNone,
-            row.theirs != kNone && column.theirs != kNone};
+    Cell cell = {base_.cell(row.base, column.base), mine_.cell(row.mine, column.mine),
+                 theirs_.cell(row.theirs, column.theirs), row.mine != kNone && column.mine != kNone,
+                 row.theirs != kNone && column.theirs != kNone, false, false, false};
+    cell.mine_same = cell.mine == cell.base;
+    cell.theirs_same = cell.theirs == cell.base;
+    cell.sides_same = cell.mine == cell.theirs;
+    if (cells_ == nullptr || (cell.mine_same && cell.theirs_same)) return cell;
+    // The first column (the row names) of any version compares by its bytes.
+    if (column.base == 0 || column.mine == 0 || column.theirs == 0) return cell;
+    const compiled::ColumnRule& rule = column.mine != kNone ? mine_rules_[column.mine] : theirs_rules_[column.theirs];
+    if (rule.compare == compiled::Compare::bytes) return cell;
+    const bool base_has = row.base != kNone && column.base != kNone;
+    compiled::Comparer& compare = *cells_->comparer;
+    if (!cell.mine_same && base_has && cell.mine_has) {
+      cell.mine_same = compare.same(rule, cell.mine, *cells_->mine, cell.base, *cells_->base);
+    }
+    if (!cell.theirs_same && base_has && cell.theirs_has) {
+      cell.theirs_same = compare.same(rule, cell.theirs, *cells_->theirs, cell.base, *cells_->base);
+    }
+    if (!cell.sides_same && cell.mine_has && cell.theirs_has) {
+      cell.sides_same = compare.same(rule, cell.mine, *cells_->mine, cell.theirs, *cells_->theirs);
+    }
+    return cell;
   }
 
   const DecisionLine* decision(std::string_view row_name, const Place& column, const Cell& cell) {
@@ -236,6 +278,7 @@ class Merger {
   // The merged cell of a row and a column of the result.
   std::string_view kept_cell(const Place& row, const std::string& name, const Place& column) {
     const Cell cell = cell_at(row, column);
+    counts_.respelled += cells_ != nullptr && cell.respelled();
     if (row.back || column.back) {
       // Brought back: the keeping side's cells, its changes conflicts.
       const bool from_mine = row.back ? row.mine != kNone : column.mine != kNone;
@@ -243,14 +286,16 @@ class Merger {
       if (!cell.removal_conflict()) return text;
       return conflict(row, name, column, cell, cell.removal_note(), text);
     }
-    if (cell.mine == cell.base) {
-      if (cell.theirs != cell.base) {
+    if (cell.mine_same) {
+      if (!cell.theirs_same) {
         ++counts_.from_theirs;
         mark(MarkKind::kTheirs, row, name, column, cell, cell.theirs, Take::kOpen);
+        return cell.theirs;
       }
-      return cell.theirs;
+      // Neither side changed the value: MINE's bytes (THEIRS's are BASE's, or re-spell them).
+      return cell.mine;
     }
-    if (cell.theirs == cell.base || cell.theirs == cell.mine) {
+    if (cell.theirs_same || cell.sides_same) {
       ++counts_.from_mine;
       mark(MarkKind::kMine, row, name, column, cell, cell.mine, Take::kOpen);
       return cell.mine;
@@ -262,6 +307,7 @@ class Merger {
   // and the column changed it; for the page, BASE's text.
   void removed_cell(const Place& row, const std::string& name, const Place& column) {
     const Cell cell = cell_at(row, column);
+    counts_.respelled += cells_ != nullptr && cell.mine_has != cell.theirs_has && cell.respelled();
     if (cell.removal_conflict()) {
       conflict(row, name, column, cell, cell.removal_note(), {});
     } else if (visit_ != nullptr && !cell.base.empty()) {
@@ -309,16 +355,20 @@ class Merger {
   std::string& merged_;
   std::string& conflicts_;
   const bool by_name_;
+  const CellRules* cells_;  // none: cells compare by their bytes
+  std::vector<compiled::ColumnRule> mine_rules_;
+  std::vector<compiled::ColumnRule> theirs_rules_;
   Counts counts_;
 };
 
 std::string count_text(size_t value) { return std::to_string(value); }
 
-std::string counts_text(const Counts& counts) {
+std::string counts_text(const Counts& counts, bool respelled) {
   return "from mine " + count_text(counts.from_mine) + " cells, from theirs " + count_text(counts.from_theirs) +
          " cells; rows added " + count_text(counts.rows_added) + ", removed " + count_text(counts.rows_removed) +
          "; columns added " + count_text(counts.columns_added) + ", removed " + count_text(counts.columns_removed) +
-         "; conflicts " + count_text(counts.conflicts);
+         "; conflicts " + count_text(counts.conflicts) +
+         (respelled ? "; re-spelled " + count_text(counts.respelled) : "");
 }
 
 }  // namespace
@@ -334,26 +384,27 @@ Counts& Counts::operator+=(const Counts& other) {
   settled += other.settled;
   rows += other.rows;
   columns += other.columns;
+  respelled += other.respelled;
   return *this;
 }
 
 bool merge_tables(std::string_view table_name, const Table& base, const Table& mine, const Table& theirs,
                   Decisions* decisions, const MarkVisitor* visit, std::string& merged, std::string& conflicts,
-                  Counts& counts, std::string& error) {
-  return Merger(table_name, base, mine, theirs, decisions, visit, merged, conflicts).merge(counts, error);
+                  Counts& counts, std::string& error, const CellRules* cells) {
+  return Merger(table_name, base, mine, theirs, decisions, visit, merged, conflicts, cells).merge(counts, error);
 }
 
-std::string merged_line(std::string_view name, const Counts& counts) {
-  return std::string(name) + ": " + counts_text(counts);
+std::string merged_line(std::string_view name, const Counts& counts, bool respelled) {
+  return std::string(name) + ": " + counts_text(counts, respelled);
 }
 
 std::string whole_line(std::string_view name, bool from_mine) {
   return std::string(name) + (from_mine ? ": from mine only" : ": from theirs only");
 }
 
-std::string total_line(size_t tables_merged, size_t tables_whole, const Counts& counts) {
+std::string total_line(size_t tables_merged, size_t tables_whole, const Counts& counts, bool respelled) {
   return "total: tables merged " + count_text(tables_merged) + ", from one side only " + count_text(tables_whole) +
-         "; " + counts_text(counts);
+         "; " + counts_text(counts, respelled);
 }
 
 std::string settled_line(std::string_view decisions_file, size_t settled, size_t stale, size_t open) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "compiled_value.h"
 #include "decisions.h"
 #include "table_text.h"
 
@@ -42,6 +43,7 @@ struct Counts {
   size_t settled = 0;  // of the conflicts, those a decision settled
   size_t rows = 0;     // the result's rows and columns
   size_t columns = 0;
+  size_t respelled = 0;  // cells where a side only re-spelled a value (the game compiles it alike)
 
   Counts& operator+=(const Counts& other);
   bool any() const {
@@ -88,15 +90,28 @@ using MarkVisitor = std::function<void(const Mark&)>;
 // their settled ones carry the take and the text applied, the open ones the value their line had.
 // False, with `error` set and nothing useful appended, when lines of one removed row or column
 // disagree (one keeps it removed, one brings it back).
+//
+// With `cells`, two versions of a cell that the game compiles alike count as equal (a side that
+// only re-spelled BASE's value has not changed it, two sides that changed it alike agree), for
+// cells of a row and a column both versions have; such cells are counted as re-spelled. Without,
+// cells compare by their bytes.
+struct CellRules {
+  const compiled::TableRules* rules;
+  compiled::FolderLists* base;
+  compiled::FolderLists* mine;
+  compiled::FolderLists* theirs;
+  compiled::Comparer* comparer;
+};
 bool merge_tables(std::string_view table_name, const Table& base, const Table& mine, const Table& theirs,
                   Decisions* decisions, const MarkVisitor* visit, std::string& merged, std::string& conflicts,
-                  Counts& counts, std::string& error);
+                  Counts& counts, std::string& error, const CellRules* cells = nullptr);
 
 // Console lines (without the line end): a merged table, a table taken whole from one side, the
-// total, and the decisions' outcome.
-std::string merged_line(std::string_view name, const Counts& counts);
+// total, and the decisions' outcome; with `respelled`, a merged table's and the total end in the
+// count of re-spelled cells.
+std::string merged_line(std::string_view name, const Counts& counts, bool respelled = false);
 std::string whole_line(std::string_view name, bool from_mine);
-std::string total_line(size_t tables_merged, size_t tables_whole, const Counts& counts);
+std::string total_line(size_t tables_merged, size_t tables_whole, const Counts& counts, bool respelled = false);
 std::string settled_line(std::string_view decisions_file, size_t settled, size_t stale, size_t open);
 
 }  // namespace merge

@@ -73,9 +73,9 @@ void append_versions(std::string& out, const std::string_view (&texts)[3], const
 }  // namespace
 
 MergeReport::MergeReport(std::string_view base_dir, std::string_view mine_dir, std::string_view theirs_dir,
-                         std::string_view out_dir, std::string_view conflicts_file, size_t tables)
+                         std::string_view out_dir, std::string_view conflicts_file, size_t tables, bool respelled)
     : base_dir_(base_dir), mine_dir_(mine_dir), theirs_dir_(theirs_dir), out_dir_(out_dir),
-      conflicts_file_(conflicts_file), visitor_([this](const Mark& mark) { keep(mark); }), tables_left_(tables) {}
+      conflicts_file_(conflicts_file), respelled_(respelled), visitor_([this](const Mark& mark) { keep(mark); }), tables_left_(tables) {}
 
 size_t MergeReport::grid_budget() const {
   const size_t reserve = tables_left_ * kReportBytesPerTable;
@@ -119,11 +119,18 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
   if (!counts.any() && marked_ == 0) return;
   cells_removed_ += removed_;
 
-  report::append_summary_row(summary_, name,
-                             {counts.from_mine, counts.from_theirs, counts.rows_added, counts.rows_removed,
-                              counts.columns_added, counts.columns_removed, counts.conflicts - counts.settled,
-                              counts.settled});
-  std::string counts_paragraph = html_text(merged_line("", counts).substr(2));
+  if (respelled_) {
+    report::append_summary_row(summary_, name,
+                               {counts.from_mine, counts.from_theirs, counts.rows_added, counts.rows_removed,
+                                counts.columns_added, counts.columns_removed, counts.conflicts - counts.settled,
+                                counts.settled, counts.respelled});
+  } else {
+    report::append_summary_row(summary_, name,
+                               {counts.from_mine, counts.from_theirs, counts.rows_added, counts.rows_removed,
+                                counts.columns_added, counts.columns_removed, counts.conflicts - counts.settled,
+                                counts.settled});
+  }
+  std::string counts_paragraph = html_text(merged_line("", counts, respelled_).substr(2));
   counts_paragraph.append(" (open ").append(number(counts.conflicts - counts.settled)).append(", settled ");
   counts_paragraph.append(number(counts.settled)).append("); cells removed ").append(number(removed_));
   const size_t budget = grid_budget();
@@ -224,7 +231,9 @@ std::string MergeReport::page(size_t tables_merged, size_t tables_whole, const C
   page.append("<h1>Merge of <code>").append(html_text(mine_dir_)).append("</code> and <code>");
   page.append(html_text(theirs_dir_)).append("</code> on <code>").append(html_text(base_dir_));
   page.append("</code> into <code>").append(html_text(out_dir_)).append("</code></h1>\n");
-  page.append("<p class=\"totals\">").append(html_text(total_line(tables_merged, tables_whole, total))).append("</p>\n");
+  page.append("<p class=\"totals\">")
+      .append(html_text(total_line(tables_merged, tables_whole, total, respelled_)))
+      .append("</p>\n");
   page.append("<p>Conflicts open ").append(number(total.conflicts - total.settled)).append(", settled ");
   page.append(number(total.settled));
   if (settling) page.append(", stale decisions ").append(number(stale));
@@ -232,10 +241,17 @@ std::string MergeReport::page(size_t tables_merged, size_t tables_whole, const C
   page.append(html_text(conflicts_file_)).append("</code>.</p>\n");
   report::append_filter_box(page);
 
-  report::append_nav(page, "Merged tables",
-                     {"from mine", "from theirs", "rows added", "rows removed", "columns added", "columns removed",
-                      "conflicts open", "conflicts settled"},
-                     summary_, "Tables from one side only", whole_);
+  if (respelled_) {
+    report::append_nav(page, "Merged tables",
+                       {"from mine", "from theirs", "rows added", "rows removed", "columns added", "columns removed",
+                        "conflicts open", "conflicts settled", "re-spelled"},
+                       summary_, "Tables from one side only", whole_);
+  } else {
+    report::append_nav(page, "Merged tables",
+                       {"from mine", "from theirs", "rows added", "rows removed", "columns added", "columns removed",
+                        "conflicts open", "conflicts settled"},
+                       summary_, "Tables from one side only", whole_);
+  }
 
   report::append_legend(
       page,

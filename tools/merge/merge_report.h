@@ -34,8 +34,10 @@ class MergeReport {
  public:
   // The folders and the conflicts file as typed, and how many tables are to come (through
   // add_table or add_whole).
+  // `respelled`: the counts of re-spelled cells are shown (cells compared by what the game
+  // compiles them to).
   MergeReport(std::string_view base_dir, std::string_view mine_dir, std::string_view theirs_dir,
-              std::string_view out_dir, std::string_view conflicts_file, size_t tables);
+              std::string_view out_dir, std::string_view conflicts_file, size_t tables, bool respelled = false);
 
   // The visitor that keeps what the next add_table shows: hand it to merge_tables.
   const MarkVisitor* visitor() { return &visitor_; }
@@ -76,6 +78,7 @@ class MergeReport {
   std::string theirs_dir_;
   std::string out_dir_;
   std::string conflicts_file_;
+  bool respelled_;
   MarkVisitor visitor_;
   // The table being merged: its first marked cells and their rows, the columns of marked cells
   // past those in its last row, and how many it marks in all.
