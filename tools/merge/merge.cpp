@@ -195,7 +195,8 @@ class Merger {
                  row.theirs != kNone && column.theirs != kNone, false, false, false};
     cell.mine_same = cell.mine == cell.base;
     cell.theirs_same = cell.theirs == cell.base;
-    cell.sides_same = cell.mine == cell.theirs;
+    // Whether the sides agree matters only where both changed the cell.
+    cell.sides_same = !cell.mine_same && !cell.theirs_same && cell.mine == cell.theirs;
     if (cells_ == nullptr || (cell.mine_same && cell.theirs_same)) return cell;
     // The first column (the row names) of any version compares by its bytes.
     if (column.base == 0 || column.mine == 0 || column.theirs == 0) return cell;
@@ -209,7 +210,7 @@ class Merger {
     if (!cell.theirs_same && base_has && cell.theirs_has) {
       cell.theirs_same = compare.same(rule, cell.theirs, *cells_->theirs, cell.base, *cells_->base);
     }
-    if (!cell.sides_same && cell.mine_has && cell.theirs_has) {
+    if (!cell.mine_same && !cell.theirs_same && !cell.sides_same && cell.mine_has && cell.theirs_has) {
       cell.sides_same = compare.same(rule, cell.mine, *cells_->mine, cell.theirs, *cells_->theirs);
     }
     return cell;
