@@ -278,6 +278,12 @@ class Merger {
 
   // The merged cell of a row and a column of the result.
   std::string_view kept_cell(const Place& row, const std::string& name, const Place& column) {
+    if (!row.back && !column.back) {
+      // The common case, decided at once: neither side changed the cell's bytes.
+      const std::string_view base = base_.cell(row.base, column.base);
+      const std::string_view mine = mine_.cell(row.mine, column.mine);
+      if (mine == base && theirs_.cell(row.theirs, column.theirs) == base) return mine;
+    }
     const Cell cell = cell_at(row, column);
     counts_.respelled += cells_ != nullptr && cell.respelled();
     if (row.back || column.back) {
