@@ -14,6 +14,7 @@
 #include "compiled_value.h"
 #include "formula_check.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 
 namespace fs = std::filesystem;
 
