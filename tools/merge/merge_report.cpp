@@ -130,9 +130,11 @@ void MergeReport::add_table(std::string_view name, const Table& base, const Tabl
                                 counts.columns_added, counts.columns_removed, counts.conflicts - counts.settled,
                                 counts.settled});
   }
-  std::string counts_paragraph = html_text(merged_line("", counts, respelled_).substr(2));
+  std::string counts_paragraph = html_text(merged_line("", counts).substr(2));
   counts_paragraph.append(" (open ").append(number(counts.conflicts - counts.settled)).append(", settled ");
-  counts_paragraph.append(number(counts.settled)).append("); cells removed ").append(number(removed_));
+  counts_paragraph.append(number(counts.settled)).append(")");
+  if (respelled_) counts_paragraph.append("; re-spelled ").append(number(counts.respelled));
+  counts_paragraph.append("; cells removed ").append(number(removed_));
   const size_t budget = grid_budget();
   full_ = full_ || page_bytes() >= budget;
 
