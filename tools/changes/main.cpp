@@ -64,25 +64,6 @@ bool leave_out_changes_file(std::vector<changes::TableFile>& tables, const fs::p
   return true;
 }
 
-// The table of this file name in a folder's list (byte order): the same name, else the first
-// equal ignoring case.
-const changes::TableFile* find_table(const std::vector<changes::TableFile>& tables, std::string_view name) {
-  const changes::TableFile* found = nullptr;
-  for (const changes::TableFile& table : tables) {
-    if (table.name == name) return &table;
-    if (found == nullptr && files::ascii_iequal(table.name, name)) found = &table;
-  }
-  return found;
-}
-
-compiled::FolderLists::Reader folder_reader(const std::vector<changes::TableFile>& tables) {
-  return [&tables](std::string_view name) -> std::optional<std::string> {
-    const changes::TableFile* table = find_table(tables, name);
-    if (table == nullptr) return std::nullopt;
-    return files::read_file(table->path);
-  };
-}
-
 // One console entry, in byte order of the table names.
 struct Entry {
   std::string_view name;
@@ -218,8 +199,9 @@ int run(const std::vector<std::string>& given) {
   changes::Counts total;
   size_t tables_changed = 0;
   std::string lines;
-  compiled::FolderLists before_lists(folder_reader(before));
-  compiled::FolderLists after_lists(folder_reader(after));
+  // The code lists of each folder, read when a cell first needs them.
+  compiled::FolderLists before_lists(compiled::folder_reader(before));
+  compiled::FolderLists after_lists(compiled::folder_reader(after));
   compiled::Comparer comparer;
   for (const Entry& entry : entries) {
     interrupt::check();  // between tables: nothing more is written once interrupted

@@ -4,7 +4,6 @@
 
 #include "base/files.h"
 #include "formula_check.h"
-#include "table_text.h"
 
 namespace compiled {
 
@@ -85,6 +84,21 @@ int FolderLists::has(List list, std::string_view entry) {
   }
   if (!slot.known) return -1;
   return slot.entries.find(entry) != slot.entries.end() ? 1 : 0;
+}
+
+FolderLists::Reader folder_reader(const std::vector<table_text::TableFile>& tables) {
+  return [&tables](std::string_view name) -> std::optional<std::string> {
+    const table_text::TableFile* found = nullptr;
+    for (const table_text::TableFile& table : tables) {
+      if (table.name == name) {
+        found = &table;
+        break;
+      }
+      if (found == nullptr && files::ascii_iequal(table.name, name)) found = &table;
+    }
+    if (found == nullptr) return std::nullopt;
+    return files::read_file(found->path);
+  };
 }
 
 TableRules::TableRules(std::string_view file_name) : table_(nullptr) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "column_rules.h"
+#include "table_text.h"
 
 namespace compiled {
 
@@ -56,6 +57,10 @@ class FolderLists {
   Reader read_;
   std::array<Entries, kLists> lists_;
 };
+
+// A reader of the tables of a folder as the companions list them (table_text::list_tables): a
+// name is found as it is, else as the first name equal to it ignoring ASCII case.
+FolderLists::Reader folder_reader(const std::vector<table_text::TableFile>& tables);
 
 enum class Compare { bytes, number, flag, code, provided, formula };
 

@@ -325,23 +325,9 @@ int run(const std::vector<std::string>& given) {
   merge::Decisions* settle = decisions_arg ? &decisions : nullptr;
 
   // The code lists of each folder, read when a cell first needs them.
-  const auto reader = [](const std::vector<TableFile>& tables) {
-    return [&tables](std::string_view name) -> std::optional<std::string> {
-      const TableFile* found = nullptr;
-      for (const TableFile& table : tables) {
-        if (table.name == name) {
-          found = &table;
-          break;
-        }
-        if (found == nullptr && files::ascii_iequal(table.name, name)) found = &table;
-      }
-      if (found == nullptr) return std::nullopt;
-      return files::read_file(found->path);
-    };
-  };
-  compiled::FolderLists base_lists(reader(base));
-  compiled::FolderLists mine_lists(reader(mine));
-  compiled::FolderLists theirs_lists(reader(theirs));
+  compiled::FolderLists base_lists(compiled::folder_reader(base));
+  compiled::FolderLists mine_lists(compiled::folder_reader(mine));
+  compiled::FolderLists theirs_lists(compiled::folder_reader(theirs));
   compiled::Comparer comparer;
 
   std::vector<std::string> console;
