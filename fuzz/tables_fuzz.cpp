@@ -13,9 +13,14 @@
 //   settled by a second merge, none stale, and a third merge with the conflicts file the second
 //   wrote gives the same table and the same file;
 // - the last part read as a decisions file (quoted cells and all) and, when it reads, applied to
-//   that merge: an error is fine, rows as wide as the header otherwise.
+//   that merge: an error is fine, rows as wide as the header otherwise;
+// - cells compared by what the game compiles them to, the tables read as skills.txt (numbers,
+//   codes and formulas; every providing table read as A): each change found by bytes is a change
+//   or a re-spelling, the changes are among those found by bytes, and the merge of A, X and Y has
+//   no more conflicts than by bytes, rows as wide as its header, and X on X is X.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -35,6 +40,11 @@ void make_seeds(const std::filesystem::path& dir, const std::filesystem::path& e
                        "name\tcost\tspeed\r\naxe\t10\t5\r\nbow\t20\t7\r\n" + sep +
                            "name\tspeed\tcost\tnew\r\nbow\t7\t21\tx\r\ndart\t1\t2\r\n" + sep +
                            "name\tcost\r\naxe\t11\r\nbow\t20\r\nelk\t3\r\n");
+  fuzz_kit::write_seed(dir, "respelled",
+                       "skill\tId\treqlevel\tsrvmissile\tprgcalc1\r\nsk0\t0\t\tm0\t(1+2)*3\r\nsk1\t1\t5\tm1\tmin(1,2)\r\n" +
+                           sep + "skill\tId\treqlevel\tsrvmissile\tprgcalc1\r\nsk0\t00\t0\t\"m0\"\t( 1 + 2 ) * 3\r\n"
+                                 "sk1\t+1\t6\tm1\tmin( 1,2 )\r\n" +
+                           sep + "skill\tId\treqlevel\tprgcalc1\r\nsk0\t0\t7\t1+2*3\r\n");
   fuzz_kit::write_seed(
       dir, "positional",
       "lvl\tv\nl\ta\nl\tb\n\n" + sep + "lvl\tv\r\nl\tA\r\n" + sep + "lvl\tv\tv\r\nl\ta\tc\r\nl\tb\r\nm\r\n");
@@ -239,6 +249,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   merge::Counts again_counts;
   if (!merge::merge_tables("t", a, x, y, &again, nullptr, again_table, again_conflicts, again_counts, error) ||
       again_table != settled_table || again_conflicts != settled_conflicts) {
+    __builtin_trap();
+  }
+
+  // By what the game compiles the cells to.
+  const compiled::TableRules rules("skills.txt");
+  compiled::FolderLists lists([&](std::string_view) { return std::optional<std::string>(std::string(parts[0])); });
+  compiled::Comparer comparer;
+  std::string compiled_changes;
+  const changes::CellRules change_rules = {&rules, &lists, &lists, &comparer};
+  const changes::Counts compiled_counts = changes::compare_tables("t", a, x, compiled_changes, nullptr, &change_rules);
+  if (compiled_counts.cells + compiled_counts.respelled != counts.cells ||
+      records(compiled_changes, 5).size() != compiled_counts.cells) {
+    __builtin_trap();
+  }
+  std::unordered_set<std::string_view> exact_lines;
+  for (size_t start = 0; start < changes.size();) {
+    const size_t end = changes.find("\r\n", start) + 2;
+    exact_lines.insert(std::string_view(changes).substr(start, end - start));
+    start = end;
+  }
+  for (size_t start = 0; start < compiled_changes.size();) {
+    const size_t end = compiled_changes.find("\r\n", start) + 2;
+    if (exact_lines.count(std::string_view(compiled_changes).substr(start, end - start)) == 0) __builtin_trap();
+    start = end;
+  }
+  const merge::CellRules merge_rules = {&rules, &lists, &lists, &lists, &comparer};
+  std::string compiled_merged;
+  std::string compiled_conflicts;
+  merge::Counts compiled_merge_counts;
+  if (!merge::merge_tables("t", a, x, y, nullptr, nullptr, compiled_merged, compiled_conflicts, compiled_merge_counts,
+                           error, &merge_rules) ||
+      compiled_merge_counts.conflicts > merge_counts.conflicts) {
+    __builtin_trap();
+  }
+  rows_as_wide_as_header(compiled_merged);
+  compiled_merged.clear();
+  compiled_conflicts.clear();
+  if (!merge::merge_tables("t", a, x, x, nullptr, nullptr, compiled_merged, compiled_conflicts, compiled_merge_counts,
+                           error, &merge_rules) ||
+      compiled_merged != x_written || compiled_merge_counts.conflicts != 0) {
     __builtin_trap();
   }
 

@@ -215,6 +215,15 @@ TEST(Respelled, AMergeSideThatOnlyReSpellsHasNotChangedTheCell) {
     EXPECT_EQ(fixture::read_file(root / "conflicts.txt"), lines(mode.conflicts));
     EXPECT_EQ(fixture::read_file(root / "page.html").find("<th>re-spelled</th>") != std::string::npos, !mode.exact);
   }
+  // A column both sides removed beside one MINE re-spelled and THEIRS changed.
+  fixture::TempDir root;
+  fixture::write_folder(root / "base", {{"weapons.txt", "name\trarity\tspeed\r\nAxe\t1\t5\r\n"}});
+  fixture::write_folder(root / "mine", {{"weapons.txt", "name\trarity\r\nAxe\t01\r\n"}});
+  fixture::write_folder(root / "theirs", {{"weapons.txt", "name\trarity\r\nAxe\t2\r\n"}});
+  const fixture::RunResult result =
+      run(TXTREBUILD_MERGE_EXE, root.path(), {"--html", "page.html", "base", "mine", "theirs", "out"}, false);
+  EXPECT_EQ(result.exit_status, 0) << result.console;
+  EXPECT_EQ(fixture::read_file(root / "out/weapons.txt"), "name\trarity\r\nAxe\t2\r\n");
 }
 
 // The rebuild's output of the sample set, and a copy with every cell of a plain number column

@@ -198,8 +198,10 @@ class Merger {
     // Whether the sides agree matters only where both changed the cell.
     cell.sides_same = !cell.mine_same && !cell.theirs_same && cell.mine == cell.theirs;
     if (cells_ == nullptr || (cell.mine_same && cell.theirs_same)) return cell;
-    // The first column (the row names) of any version compares by its bytes.
+    // The first column (the row names) of any version compares by its bytes; a column neither side
+    // has has nothing to compare.
     if (column.base == 0 || column.mine == 0 || column.theirs == 0) return cell;
+    if (column.mine == kNone && column.theirs == kNone) return cell;
     const compiled::ColumnRule& rule = column.mine != kNone ? mine_rules_[column.mine] : theirs_rules_[column.theirs];
     if (rule.compare == compiled::Compare::bytes) return cell;
     const bool base_has = row.base != kNone && column.base != kNone;
