@@ -53,6 +53,9 @@ TEST(Respelled, FormulasReadAlikeWhateverTheirSpacesAndParentheses) {
     ASSERT_TRUE(check::canonical_formula(c.first, skills, first)) << c.first;
     ASSERT_TRUE(check::canonical_formula(c.second, skills, second)) << c.second;
     EXPECT_EQ(first == second, c.same) << c.first << " / " << c.second << ": " << first << " / " << second;
+    // The canonical form reads as itself.
+    ASSERT_TRUE(check::canonical_formula(std::string(first), skills, second)) << first;
+    EXPECT_EQ(second, first);
   }
   EXPECT_EQ((check::canonical_formula("(1+2)*3", skills, first), first), "((1+2)*3)");
   for (const char* unreadable : {"skill('sk0'.ln34", "1 2", "", "nofunction(1)"}) {
