@@ -143,6 +143,17 @@ TEST(Respelled, ChangesLeaveOutCellsTheGameCompilesAlike) {
   fixture::write_folder(root / "after", {kRespelled[0]});
   run(TXTREBUILD_CHANGES_EXE, root.path(), {"before", "after"}, false);
   EXPECT_NE(fixture::read_file(root / "changes.txt").find("weapons.txt\tAxe\ttype\taxe\t\"axe\"\r\n"), std::string::npos);
+  // A formula longer than the game's cell compares by its bytes.
+  std::string sum = "1";
+  while (sum.size() < 1030) sum += "+1";
+  fixture::write_folder(root / "long-before", {{"skills.txt", "skill\tprgcalc1\r\ns1\t" + sum + "\r\ns2\t" +
+                                                                   sum.substr(0, 999) + "\r\n"}});
+  fixture::write_folder(root / "long-after", {{"skills.txt", "skill\tprgcalc1\r\ns1\t" + sum + " \r\ns2\t" +
+                                                                  sum.substr(0, 999) + " \r\n"}});
+  const fixture::RunResult long_formulas = run(TXTREBUILD_CHANGES_EXE, root.path(), {"long-before", "long-after"}, false);
+  EXPECT_TRUE(fixture::contains(long_formulas.console, "cells changed 1; rows changed 1, added 0, removed 0; columns "
+                                                       "added 0, removed 0; re-spelled 1\r\n"))
+      << long_formulas.console;
 }
 
 TEST(Respelled, AMergeSideThatOnlyReSpellsHasNotChangedTheCell) {

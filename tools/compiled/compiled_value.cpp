@@ -9,6 +9,10 @@ namespace compiled {
 
 namespace {
 
+// The longest formula read: the game reads a cell into 1024 bytes. Longer ones (only made by hand
+// or by accident) compare by their bytes, so that their reading stays short.
+constexpr size_t kLongestFormula = 1024;
+
 struct Provider {
   const TableDeclaration* table = nullptr;
   const ProvidedList* provided = nullptr;
@@ -169,6 +173,7 @@ bool Comparer::same(const ColumnRule& rule, std::string_view a, FolderLists& a_l
       return second && *first == *second;
     }
     case Compare::formula:
+      if (a.size() > kLongestFormula || b.size() > kLongestFormula) return false;
       return check::canonical_formula(check::unquoted(a), *rule.formulas, first_) &&
              check::canonical_formula(check::unquoted(b), *rule.formulas, second_) && first_ == second_;
   }

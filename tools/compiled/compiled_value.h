@@ -10,7 +10,8 @@
 //   providing tables;
 // - the code column of a providing table: the entry it gives its list (trailing spaces dropped
 //   where the list drops them), when that fits the entry;
-// - a formula column: the formula as it reads in its store's grammar (canonical_formula);
+// - a formula column: the formula as it reads in its store's grammar (canonical_formula), for
+//   formulas of up to 1024 bytes (the game's cell);
 // - everything else (other columns, comment columns, the first column, tables the modules do not
 //   know): the bytes.
 // Rules are made once per table and column; comparing two cells allocates nothing but the
