@@ -39,6 +39,8 @@ TEST(CheckFormula, WhatTheWriterWritesAndLenientSpellingsPass) {
                            " ( ( lvl ) ) + 3 ", "miss('ml7'.fl1)", "lvl==1?2:lvl!=2?3:4"}) {
     EXPECT_EQ(check::formula_fault(text, skills, has_entry), "") << text;
   }
+  // As many negations as a compiled formula may hold, read without running out of stack.
+  EXPECT_EQ(check::formula_fault(std::string(100000, '-') + "lvl", skills, has_entry), "");
 }
 
 TEST(CheckFormula, FaultsSayWhereAndWhat) {
@@ -46,7 +48,7 @@ TEST(CheckFormula, FaultsSayWhereAndWhat) {
   const formula::StoreRules& items = formula::itemscode_store().rules;
   struct Case {
     const formula::StoreRules& rules;
-    const char* text;
+    std::string text;
     const char* fault;
   };
   const Case cases[] = {
@@ -64,6 +66,7 @@ TEST(CheckFormula, FaultsSayWhereAndWhat) {
       {skills, "lvl?1", "at the end: expected ':' of the conditional"},
       {skills, "", "an empty formula"},
       {skills, "3abc", "at character 2: expected an operator"},
+      {skills, std::string(300, '(') + "lvl" + std::string(300, ')'), "at character 201: nested more than 200 levels deep"},
   };
   for (const Case& c : cases) EXPECT_EQ(check::formula_fault(c.text, c.rules, has_entry), c.fault) << c.text;
 }

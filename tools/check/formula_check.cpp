@@ -74,6 +74,13 @@ class Parser {
 
   // Operators of priority below limit (tighter than it), then the conditional at its level.
   bool expression(int limit) {
+    // Parentheses, calls and conditionals nest expressions: deeper than any table needs is a fault
+    // rather than a stack that runs out.
+    const Nesting nesting(depth_);
+    if (depth_ > kMaxDepth) {
+      return fail("at character " + std::to_string(position_ + 1) + ": nested more than " +
+                  std::to_string(kMaxDepth) + " levels deep");
+    }
     const size_t start = emitted();
     if (!unary()) return false;
     for (;;) {
@@ -108,12 +115,14 @@ class Parser {
     }
   }
 
+  // Negations in a row are read in a loop: a formula of many of them (the rebuild writes what
+  // the compiled formula holds) takes no stack for them.
   bool unary() {
     skip_spaces();
-    if (peek() == '-') {
+    while (peek() == '-') {
       ++position_;
       emit("-");
-      return unary();
+      skip_spaces();
     }
     return primary();
   }
@@ -244,6 +253,16 @@ class Parser {
 
   static std::string provider(List list) { return std::string(code_list(list).provider()); }
 
+  struct Nesting {
+    explicit Nesting(int& depth) : depth_(++depth) {}
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    int& depth_;
+  };
+  static constexpr int kMaxDepth = 200;
+
+  int depth_ = 0;
   std::string_view text_;
   const formula::StoreRules& rules_;
   const HasEntry& has_;
