@@ -4,10 +4,14 @@
 // after the program name.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/interrupt.h"
@@ -32,6 +36,56 @@ inline std::vector<std::string> console_arguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return args;
+}
+
+// A companion program's command line: its flags (alone, such as "--exact") and its options with
+// a value (such as "--html REPORT"), each anywhere and at most once, and the other arguments in
+// order.
+struct CommandLine {
+  std::vector<std::string> flags;                             // the flags given
+  std::vector<std::pair<std::string, std::string>> options;  // the options given, with their values
+  std::vector<std::string> arguments;                         // the rest
+  // The one argument besides the flags, when there is exactly one ("--version", "-h").
+  std::optional<std::string> sole;
+  bool well_formed = true;  // no flag or option twice, no option without its value
+
+  bool has(std::string_view flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
+  std::optional<std::string> value(std::string_view option) const {
+    for (const auto& [name, text] : options) {
+      if (name == option) return text;
+    }
+    return std::nullopt;
+  }
+};
+
+inline CommandLine split_command_line(const std::vector<std::string>& given, std::initializer_list<std::string_view> flags,
+                                      std::initializer_list<std::string_view> options) {
+  const auto named = [](std::initializer_list<std::string_view> names, std::string_view arg) {
+    return std::find(names.begin(), names.end(), arg) != names.end();
+  };
+  CommandLine line;
+  std::vector<std::string> rest;
+  for (const std::string& arg : given) {
+    if (!named(flags, arg)) {
+      rest.push_back(arg);
+    } else if (line.has(arg)) {
+      line.well_formed = false;
+    } else {
+      line.flags.push_back(arg);
+    }
+  }
+  if (rest.size() == 1) line.sole = rest[0];
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (!named(options, rest[i])) {
+      line.arguments.push_back(rest[i]);
+    } else if (line.value(rest[i]) || i + 1 == rest.size()) {
+      line.well_formed = false;
+    } else {
+      line.options.emplace_back(rest[i], rest[i + 1]);
+      ++i;
+    }
+  }
+  return line;
 }
 
 // One console line of a companion program: the text and "\r\n", on every platform.

@@ -84,38 +84,22 @@ bool report_path_usable(const std::vector<changes::TableFile>& tables, const fs:
 }
 
 int run(const std::vector<std::string>& given) {
-  // "--exact" anywhere, once, also beside -h and --version.
-  std::vector<std::string> options = given;
-  const size_t exact_given = std::erase(options, std::string("--exact"));
-  const bool exact = exact_given != 0;
-  if (options.size() == 1 && options[0] == "--version") {
+  // "--exact" and "--html REPORT" anywhere, once ("--exact" also beside -h and --version); the
+  // rest are the folders and the changes file.
+  const CommandLine line = split_command_line(given, {"--exact"}, {"--html"});
+  const bool exact = line.has("--exact");
+  if (line.sole == "--version") {
     say("txtrebuild-changes " TXTREBUILD_VERSION);
     return 0;
   }
-  if (options.size() == 1 && (options[0] == "-h" || options[0] == "--help")) {
+  if (line.sole == "-h" || line.sole == "--help") {
     say("txtrebuild-changes " TXTREBUILD_VERSION);
     usage();
     return 0;
   }
-  // "--html REPORT" anywhere, once; the rest are the folders and the changes file.
-  if (exact_given > 1) {
-    usage();
-    return 1;
-  }
-  std::optional<std::string> report_arg;
-  std::vector<std::string> args;
-  for (size_t i = 0; i < options.size(); ++i) {
-    if (options[i] != "--html") {
-      args.push_back(options[i]);
-      continue;
-    }
-    if (report_arg || i + 1 == options.size()) {
-      usage();
-      return 1;
-    }
-    report_arg = options[++i];
-  }
-  if (args.size() != 2 && args.size() != 3) {
+  const std::optional<std::string> report_arg = line.value("--html");
+  const std::vector<std::string>& args = line.arguments;
+  if (!line.well_formed || (args.size() != 2 && args.size() != 3)) {
     usage();
     return 1;
   }

@@ -62,30 +62,20 @@ bool writable_path(const fs::path& path, const std::string& arg, const char* wha
   return true;
 }
 
-int run(const std::vector<std::string>& options) {
-  if (options.size() == 1 && options[0] == "--version") {
+int run(const std::vector<std::string>& given) {
+  const CommandLine line = split_command_line(given, {}, {"--html"});
+  if (line.sole == "--version") {
     say("txtrebuild-check " TXTREBUILD_VERSION);
     return 0;
   }
-  if (options.size() == 1 && (options[0] == "-h" || options[0] == "--help")) {
+  if (line.sole == "-h" || line.sole == "--help") {
     say("txtrebuild-check " TXTREBUILD_VERSION);
     usage();
     return 0;
   }
-  std::optional<std::string> report_arg;
-  std::vector<std::string> args;
-  for (size_t i = 0; i < options.size(); ++i) {
-    if (options[i] != "--html") {
-      args.push_back(options[i]);
-      continue;
-    }
-    if (report_arg || i + 1 == options.size()) {
-      usage();
-      return 2;
-    }
-    report_arg = options[++i];
-  }
-  if (args.empty() || args.size() > 2) {
+  const std::optional<std::string> report_arg = line.value("--html");
+  const std::vector<std::string>& args = line.arguments;
+  if (!line.well_formed || args.empty() || args.size() > 2) {
     usage();
     return 2;
   }

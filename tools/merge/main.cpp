@@ -145,42 +145,22 @@ bool same_file(const fs::path& a, const fs::path& b) {
 }
 
 int run(const std::vector<std::string>& given) {
-  // "--exact" anywhere, once, also beside -h and --version.
-  std::vector<std::string> options = given;
-  const size_t exact_given = std::erase(options, std::string("--exact"));
-  const bool exact = exact_given != 0;
-  if (options.size() == 1 && (options[0] == "-h" || options[0] == "--help")) {
+  // "--exact", "--html REPORT" and "--settled DECISIONS_FILE" anywhere, each once ("--exact"
+  // also beside -h and --version); the rest are the folders and the conflicts file.
+  const CommandLine line = split_command_line(given, {"--exact"}, {"--html", "--settled"});
+  const bool exact = line.has("--exact");
+  if (line.sole == "-h" || line.sole == "--help") {
     usage();
     return 0;
   }
-  if (options.size() == 1 && options[0] == "--version") {
+  if (line.sole == "--version") {
     say(version_line());
     return 0;
   }
-  // "--html REPORT" and "--settled DECISIONS_FILE" anywhere, each once; the rest are the folders
-  // and the conflicts file.
-  if (exact_given > 1) {
-    usage();
-    return 2;
-  }
-  std::optional<std::string> report_arg;
-  std::optional<std::string> decisions_arg;
-  std::vector<std::string> args;
-  for (size_t i = 0; i < options.size(); ++i) {
-    std::optional<std::string>* option = options[i] == "--html"      ? &report_arg
-                                         : options[i] == "--settled" ? &decisions_arg
-                                                                     : nullptr;
-    if (option == nullptr) {
-      args.push_back(options[i]);
-      continue;
-    }
-    if (*option || i + 1 == options.size()) {
-      usage();
-      return 2;
-    }
-    *option = options[++i];
-  }
-  if (args.size() != 4 && args.size() != 5) {
+  const std::optional<std::string> report_arg = line.value("--html");
+  const std::optional<std::string> decisions_arg = line.value("--settled");
+  const std::vector<std::string>& args = line.arguments;
+  if (!line.well_formed || (args.size() != 4 && args.size() != 5)) {
     usage();
     return 2;
   }
