@@ -3,7 +3,9 @@
 // text), byte 0x02, then its bytes. Checks: the check ends, every finding names a table of the
 // folder, a line of that table (the header being line 1) and a known kind, and the findings file
 // has one line per finding.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,39 +45,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (fuzz_kit::initialize(make_seeds), true);
   (void)ready;
   std::map<std::string, check::FolderFile> files;  // by lower-cased name
-  for (const std::string& part : fuzz_kit::split(data, size, '\x01')) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  for (size_t start = 0; start <= input.size();) {
+    const size_t end = std::min(input.find('\x01', start), input.size());
+    const std::string_view part = input.substr(start, end - start);
+    start = end + 1;
     const size_t mark = part.find('\x02');
-    if (mark == std::string::npos) continue;
-    std::string name = part.substr(0, mark);
+    if (mark == std::string_view::npos) continue;
+    std::string name(part.substr(0, mark));
     if (!name.ends_with(".txt")) name += ".txt";
     std::string key = name;
     for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    files.emplace(key, check::FolderFile{name, part.substr(mark + 1)});
+    files.emplace(std::move(key), check::FolderFile{std::move(name), std::string(part.substr(mark + 1))});
+  }
+  // The lines of each file, counted before the check takes the bytes (it reads each file once).
+  std::map<std::string, size_t> lines_of;  // by lower-cased name
+  for (const auto& [key, file] : files) {
+    lines_of.emplace(key, static_cast<size_t>(std::count(file.bytes.begin(), file.bytes.end(), '\n')) + 1);
   }
   const check::FileSource source = [&files](std::string_view name) -> std::optional<check::FolderFile> {
     std::string key(name);
     for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     const auto found = files.find(key);
     if (found == files.end()) return std::nullopt;
-    return found->second;
+    return std::move(found->second);
   };
   check::Report report;
   check::check_files(source, "fuzz", report);
   size_t lines_written = 0;
   const std::string text = check::findings_text(report.findings);
-  for (const char c : text) lines_written += c == '\n' ? 1 : 0;
-  if (lines_written != report.findings.size() + 1) __builtin_trap();
-  std::map<std::string, size_t> lines_of;  // by lower-cased name
-  for (const auto& [key, file] : files) {
-    size_t lines = 1;
-    for (const char c : file.bytes) lines += c == '\n' ? 1 : 0;
-    lines_of.emplace(key, lines);
+  for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at))) != nullptr; ++at) {
+    ++lines_written;
   }
+  if (lines_written != report.findings.size() + 1) __builtin_trap();
+  // Findings come table by table: each table's lines looked up once.
+  const std::string* last_table = nullptr;
+  size_t table_lines = 0;
   for (const check::Finding& finding : report.findings) {
-    std::string key = finding.table;
-    for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    const auto table = lines_of.find(key);
-    if (table == lines_of.end() || finding.line == 0 || finding.line > table->second) __builtin_trap();
+    if (last_table == nullptr || *last_table != finding.table) {
+      std::string key = finding.table;
+      for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      const auto table = lines_of.find(key);
+      if (table == lines_of.end()) __builtin_trap();
+      last_table = &finding.table;
+      table_lines = table->second;
+    }
+    if (finding.line == 0 || finding.line > table_lines) __builtin_trap();
     if (static_cast<size_t>(finding.kind) >= check::kKinds) __builtin_trap();
   }
   return 0;

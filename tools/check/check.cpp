@@ -318,13 +318,7 @@ class Checker {
       const size_t first = report_.findings.size();
       for (const Duplicate& duplicate : duplicates_[table]) say_duplicate(duplicate);
       check_table(*table, *text);
-      const auto by_place = [](const Finding& a, const Finding& b) {
-        return std::tie(a.line, a.column_position) < std::tie(b.line, b.column_position);
-      };
-      const auto start = report_.findings.begin() + static_cast<std::ptrdiff_t>(first);
-      if (!std::is_sorted(start, report_.findings.end(), by_place)) {
-        std::stable_sort(start, report_.findings.end(), by_place);
-      }
+      put_in_place_order(first);
     }
     // The tables a folder lacks, on one line (a mod's folder often holds only what it changes).
     if (!missing.empty()) {
@@ -445,6 +439,25 @@ class Checker {
         });
       }
     }
+  }
+
+  // The findings from `first` on (one table's), in line and column order: sorted as keys, each
+  // finding then moved once.
+  void put_in_place_order(size_t first) {
+    std::vector<Finding>& findings = report_.findings;
+    struct Key {
+      size_t line, column, index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(findings.size() - first);
+    for (size_t i = first; i < findings.size(); ++i) keys.push_back({findings[i].line, findings[i].column_position, i});
+    const auto by_place = [](const Key& a, const Key& b) { return std::tie(a.line, a.column) < std::tie(b.line, b.column); };
+    if (std::is_sorted(keys.begin(), keys.end(), by_place)) return;
+    std::stable_sort(keys.begin(), keys.end(), by_place);
+    std::vector<Finding> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& key : keys) sorted.push_back(std::move(findings[key.index]));
+    std::move(sorted.begin(), sorted.end(), findings.begin() + static_cast<std::ptrdiff_t>(first));
   }
 
   // A code defined twice, said when its table is checked (the table is kept: the views point
