@@ -43,8 +43,9 @@ FourByteTable calculation_code_table(std::string_view file, List list) {
   };
 }
 
-DeclaredFourByteTable::DeclaredFourByteTable(std::string_view module, FourByteTable four_byte)
-    : table(std::move(four_byte)),
+template <>
+DeclaredTable<FourByteTable>::DeclaredTable(std::string_view module, FourByteTable shape)
+    : table(std::move(shape)),
       layout({{table.code_column, 0, FT_STRING, 4}}),
       declaration({
           .module = module,
@@ -84,8 +85,9 @@ int convert_four_byte_table(const RunDirs& dirs, const DeclaredFourByteTable& de
   return convert_declared(dirs, declared.declaration, std::move(callbacks));
 }
 
-DeclaredModeTable::DeclaredModeTable(std::string_view module, ModeTable modes)
-    : table(modes),
+template <>
+DeclaredTable<ModeTable>::DeclaredTable(std::string_view module, ModeTable shape)
+    : table(shape),
       layout({{table.name_column, 0, FT_STRING, static_cast<int32_t>(kModeNameWidth)},
               {table.token_column, kModeCodeFrom, FT_STRING, static_cast<int32_t>(kModeCodeWidth)}}),
       declaration({

@@ -44,18 +44,24 @@ struct FourByteTable {
 // trimmed codes and keeps its own formatting; "*desc" is not compiled.
 FourByteTable calculation_code_table(std::string_view file, List list);
 
-// A four-byte code table with its layout and its declaration: the list's entries are the
-// codes of the code column. A module makes it once (a function-local static); it is never copied,
-// since the declaration points at its layout.
-struct DeclaredFourByteTable {
-  DeclaredFourByteTable(std::string_view module, FourByteTable four_byte);
-  DeclaredFourByteTable(const DeclaredFourByteTable&) = delete;
-  DeclaredFourByteTable& operator=(const DeclaredFourByteTable&) = delete;
+// A key table of one shape (FourByteTable, ModeTable) with its layout and its declaration, both
+// made from the shape by the constructor of that shape. A module makes it once (a function-local
+// static); it is never copied, since the declaration points at its layout.
+template <typename Shape>
+struct DeclaredTable {
+  DeclaredTable(std::string_view module, Shape shape);
+  DeclaredTable(const DeclaredTable&) = delete;
+  DeclaredTable& operator=(const DeclaredTable&) = delete;
 
-  FourByteTable table;
+  Shape table;
   Layout layout;
   TableDeclaration declaration;
 };
+
+// A four-byte code table: the list's entries are the codes of the code column.
+using DeclaredFourByteTable = DeclaredTable<FourByteTable>;
+template <>
+DeclaredTable<FourByteTable>::DeclaredTable(std::string_view module, FourByteTable shape);
 
 // Phase 1 of a four-byte code table: converts it and collects its list. callbacks comes from
 // PROVIDER_CALLBACKS in the module's own file.
@@ -76,17 +82,10 @@ struct ModeTable {
   std::string_view code_column;  // the collecting column, which has no field
 };
 
-// A mode table with its layout and its declaration: the list's codes are the cells of the code
-// column. Made once by its module, never copied.
-struct DeclaredModeTable {
-  DeclaredModeTable(std::string_view module, ModeTable modes);
-  DeclaredModeTable(const DeclaredModeTable&) = delete;
-  DeclaredModeTable& operator=(const DeclaredModeTable&) = delete;
-
-  ModeTable table;
-  Layout layout;
-  TableDeclaration declaration;
-};
+// A mode table: the list's codes are the cells of the code column.
+using DeclaredModeTable = DeclaredTable<ModeTable>;
+template <>
+DeclaredTable<ModeTable>::DeclaredTable(std::string_view module, ModeTable shape);
 
 int convert_mode_table(const RunDirs& dirs, const DeclaredModeTable& table, TableCallbacks callbacks);
 
