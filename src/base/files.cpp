@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
 #include "base/interrupt.h"
+#include "base/release.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -68,6 +70,9 @@ std::map<std::string, FolderIndex>& folders() {
   static std::map<std::string, FolderIndex> listed;
   return listed;
 }
+
+// The folder index and the writable folders are read by the workers of a run too.
+std::mutex g_folders_mutex;
 
 const FolderIndex& folder_index(const fs::path& dir) {
   auto& listed = folders();
@@ -130,6 +135,7 @@ fs::path find_input(const fs::path& dir, std::string_view name) {
   const fs::path exact = dir / fs::path(std::string(name));
   std::error_code error;
   if (fs::exists(exact, error)) return exact;
+  const std::lock_guard lock(g_folders_mutex);
   const FolderIndex& index = folder_index(dir);
   if (auto found = index.find(ascii_lower(name)); found != index.end()) return dir / fs::path(found->second);
   return exact;
@@ -146,6 +152,7 @@ std::vector<fs::path>& writable_folders() {
 }  // namespace
 
 void forget_input_folders() {
+  const std::lock_guard lock(g_folders_mutex);
   folders().clear();
   writable_folders().clear();
 }
@@ -176,6 +183,13 @@ OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::open(const fs::path& final_path) {
   discard();
+  if (release::Journal* journal = release::worker_journal()) {
+    final_ = final_path;
+    failed_ = false;
+    deferred_ = journal->open_file(final_path);
+    return true;
+  }
+  release::before_file_work();
   interrupt::check();
   interrupt::add_cleanup(discard_open_files);
   final_ = final_path;
@@ -197,16 +211,29 @@ bool OutputFile::open(const fs::path& final_path) {
 
 bool OutputFile::can_open(const fs::path& final_path) {
   const fs::path folder = final_path.parent_path();
-  auto& writable = writable_folders();
-  if (std::find(writable.begin(), writable.end(), folder) != writable.end()) return true;
+  {
+    const std::lock_guard lock(g_folders_mutex);
+    auto& writable = writable_folders();
+    if (std::find(writable.begin(), writable.end(), folder) != writable.end()) return true;
+  }
+  if (release::Journal* journal = release::worker_journal()) {
+    // The probe is a file of its own, made in the order of the run: the driver's work.
+    journal->set_unusable();
+    return true;
+  }
   OutputFile probe;
   if (!probe.open(final_path)) return false;
   probe.discard();
-  writable.push_back(folder);
+  const std::lock_guard lock(g_folders_mutex);
+  writable_folders().push_back(folder);
   return true;
 }
 
 bool OutputFile::append(std::string_view bytes) {
+  if (deferred_ >= 0) {
+    if (!bytes.empty()) release::current()->file_operation(release::Journal::Kind::append_file, deferred_, bytes);
+    return true;
+  }
   interrupt::check();
   if (file_ == nullptr || failed_) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
@@ -214,6 +241,11 @@ bool OutputFile::append(std::string_view bytes) {
 }
 
 bool OutputFile::commit(std::string_view bytes) {
+  if (deferred_ >= 0) {
+    release::current()->file_operation(release::Journal::Kind::commit_file, deferred_, bytes);
+    deferred_ = -1;
+    return true;
+  }
   if (file_ == nullptr) return false;
   bool ok = append(bytes);
   ok = std::fflush(file_) == 0 && ok;
@@ -232,6 +264,11 @@ bool OutputFile::commit(std::string_view bytes) {
 }
 
 void OutputFile::discard() {
+  if (deferred_ >= 0) {
+    release::current()->file_operation(release::Journal::Kind::discard_file, deferred_);
+    deferred_ = -1;
+    return;
+  }
   if (file_ != nullptr) {
     std::fclose(file_);
     file_ = nullptr;
@@ -269,6 +306,11 @@ void remove_scratch() { scratch().remove(); }
 fs::path scratch_folder() {
   Scratch& folder = scratch();
   if (!folder.path.empty()) return folder.path;
+  if (release::Journal* journal = release::worker_journal()) {
+    journal->set_unusable();
+    return {};
+  }
+  release::before_file_work();
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
   if (error) return {};
@@ -288,6 +330,9 @@ fs::path scratch_folder() {
 }
 
 void remove_scratch_folder() { scratch().remove(); }
+
+unsigned temporary_serial() { return g_temporary_serial; }
+void set_temporary_serial(unsigned serial) { g_temporary_serial = serial; }
 
 bool write_file_whole(const fs::path& path, std::string_view bytes) {
   OutputFile file;

@@ -28,7 +28,9 @@ bool ascii_iequal(std::string_view a, std::string_view b);
 fs::path find_input(const fs::path& dir, std::string_view name);
 void forget_input_folders();
 
-// An output file written whole or not at all. open() creates a temporary file beside the final
+// An output file written whole or not at all. On a worker thread of a run (base/release.h) the
+// operations are recorded for the driver, which performs them in order, and succeed for now.
+// open() creates a temporary file beside the final
 // one; commit() writes the bytes, flushes, closes and renames the temporary over the final name
 // (replacing an earlier file). On any failure, and when the object is destroyed without a
 // commit, the temporary is removed and an earlier file of the final name stays as it was.
@@ -44,7 +46,7 @@ class OutputFile {
   // folder (in a run, see forget_input_folders) it creates and removes one, later it answers
   // from what it found then. For a table that is converted now but written later.
   static bool can_open(const fs::path& final_path);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || deferred_ >= 0; }
   // Appends bytes to the temporary (for files assembled in pieces); false once a write failed.
   bool append(std::string_view bytes);
   // Appends the bytes, then finishes the file; false when any step failed.
@@ -55,10 +57,16 @@ class OutputFile {
 
  private:
   std::FILE* file_ = nullptr;
+  int deferred_ = -1;  // on a worker thread: the file's number in the thread's journal
   fs::path final_;
   fs::path temporary_;
   bool failed_ = false;
 };
+
+// The number the next temporary's name is made with (the driver sets it back when it does
+// again work whose temporaries it had already made and removed).
+unsigned temporary_serial();
+void set_temporary_serial(unsigned serial);
 
 // Writes a whole file through an OutputFile; false on any failure (nothing changed then).
 bool write_file_whole(const fs::path& path, std::string_view bytes);

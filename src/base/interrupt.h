@@ -128,9 +128,13 @@ inline void write_last_line() {
   end_by_signal();
 }
 
+// Set on the worker threads of a run: only the thread that started the program acts on an
+// interrupt (the workers' results are released by it, or dropped).
+inline thread_local bool t_worker = false;
+
 // Where stopping is safe: ends the program when an interrupt was received.
 inline void check() {
-  if (g_signal != 0 && g_finishing == 0) [[unlikely]] finish();
+  if (g_signal != 0 && g_finishing == 0 && !t_worker) [[unlikely]] finish();
 }
 
 #if defined(_WIN32)

@@ -12,6 +12,7 @@
 #endif
 
 #include "base/interrupt.h"
+#include "base/release.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ void flush_log() {
 
 // Writes the bytes to the console and the log file.
 void write_text(const char* text, size_t size) {
+  if (release::Journal* journal = release::current()) {
+    journal->write(release::Journal::Kind::log, std::string_view(text, size));
+    return;
+  }
   if (size > 0) interrupt::g_mid_line = text[size - 1] != '\n';
   std::fwrite(text, 1, size, stdout);
   if (g_log != nullptr) std::fwrite(text, 1, size, g_log);
@@ -88,4 +93,12 @@ int log_printf(const char* format, ...) {
 void log_write(std::string_view text) {
   interrupt::check();
   write_text(text.data(), text.size());
+}
+
+void console_write(std::string_view text) {
+  if (release::Journal* journal = release::current()) {
+    journal->write(release::Journal::Kind::console, text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
 }

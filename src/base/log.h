@@ -17,6 +17,8 @@
 int log_printf(const char* format, ...) TXT_PRINTF_FORMAT(1, 2);
 // Writes text as it is, as log_printf("%.*s", ...) would, without formatting it.
 void log_write(std::string_view text);
+// Writes text to the console only (notes for whoever watches the run that are not part of its log).
+void console_write(std::string_view text);
 
 // Opens (creating or truncating) the log file; a failure leaves the log on the console only.
 void log_open(const std::string& path);

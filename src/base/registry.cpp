@@ -1,8 +1,11 @@
 #include "base/registry.h"
 
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "base/log.h"
+#include "base/release.h"
 
 const std::array<std::string_view, kModuleCount> kModuleNames = {
     "arena",          "armor",          "armtype",          "automagic",     "automap",
@@ -34,8 +37,9 @@ std::map<std::string, ModuleHandler, std::less<>>& registered_handlers() {
 
 std::array<ModuleEntry, kModuleCount> g_registry;
 int g_run_to_phase5 = -1;
-bool g_phase1_held = false;
-int g_running = -1;
+// Per thread: a worker of the run calls handlers too (base/release.h).
+thread_local bool g_phase1_held = false;
+thread_local int g_running = -1;
 
 constexpr std::string_view kConvertedAgain[] = {
     "armor",     "itemstatcost", "itemtypes",  "misc",     "missiles",    "monprop",     "monseq",    "monsounds",
@@ -43,7 +47,64 @@ constexpr std::string_view kConvertedAgain[] = {
     "setitems",  "sets",         "skilldesc",  "skills",   "states",      "superuniques", "uniqueitems", "weapons",
 };
 
+// Modules that convert their table in phase 1 and do nothing in the later phases, and whose
+// table no other module reads (no code list, no dependency).
+constexpr std::string_view kConvertsAlone[] = {
+    "arena",     "armtype",  "automap",  "belts",          "composit", "difficultylevels", "experience", "gamble",
+    "inventory", "itemratio", "lowqualityitems", "lvlmaze", "lvlprest", "lvlsub", "lvltypes", "lvlwarp",
+    "monitempercent", "monlvl", "objects", "objgroup", "objmode", "objtype", "plrtype", "shrines",
+};
+
+bool listed(std::string_view const* names, size_t count, int index) {
+  if (index < 0 || index >= kModuleCount) return false;
+  const std::string_view name = kModuleNames[static_cast<size_t>(index)];
+  for (size_t i = 0; i < count; ++i) {
+    if (names[i] == name) return true;
+  }
+  return false;
+}
+
+struct StatePart {
+  void* bytes;
+  size_t size;
+};
+
+std::map<std::string, std::vector<StatePart>, std::less<>>& turn_states() {
+  static std::map<std::string, std::vector<StatePart>, std::less<>> states;
+  return states;
+}
+
+const std::vector<StatePart>* turn_state_of(int index) {
+  if (index < 0 || index >= kModuleCount) return nullptr;
+  const auto found = turn_states().find(kModuleNames[static_cast<size_t>(index)]);
+  return found == turn_states().end() ? nullptr : &found->second;
+}
+
 }  // namespace
+
+bool register_turn_state(std::string_view module, void* bytes, size_t size) {
+  turn_states()[std::string(module)].push_back(StatePart{bytes, size});
+  return true;
+}
+
+std::string saved_turn_state(int index) {
+  std::string saved;
+  if (const auto* parts = turn_state_of(index)) {
+    for (const StatePart& part : *parts) saved.append(static_cast<const char*>(part.bytes), part.size);
+  }
+  return saved;
+}
+
+void restore_turn_state(int index, const std::string& saved) {
+  const auto* parts = turn_state_of(index);
+  if (parts == nullptr) return;
+  size_t at = 0;
+  for (const StatePart& part : *parts) {
+    if (at + part.size > saved.size()) return;
+    std::memcpy(part.bytes, saved.data() + at, part.size);
+    at += part.size;
+  }
+}
 
 bool register_module(std::string_view name, ModuleHandler handler) {
   registered_handlers()[std::string(name)] = handler;
@@ -82,13 +143,13 @@ void set_phase_reached(int index, int32_t phase) { module_entry(index).phase_rea
 
 void set_modules_run_to_phase5(int selected) { g_run_to_phase5 = selected; }
 
-bool converts_again_in_phase5(int index) {
-  if (index < 0 || index >= kModuleCount) return false;
-  const std::string_view name = kModuleNames[static_cast<size_t>(index)];
-  for (std::string_view again : kConvertedAgain) {
-    if (again == name) return true;
-  }
-  return false;
+bool converts_again_in_phase5(int index) { return listed(kConvertedAgain, std::size(kConvertedAgain), index); }
+
+bool converts_alone(int index) {
+  if (!listed(kConvertsAlone, std::size(kConvertsAlone), index)) return false;
+  // What the list says is true of the module's own handler, not of one put in its place.
+  const auto found = registered_handlers().find(kModuleNames[static_cast<size_t>(index)]);
+  return found != registered_handlers().end() && found->second == module_entry(index).handler;
 }
 
 bool phase1_tables_held() { return g_phase1_held; }
@@ -122,6 +183,11 @@ void run_dependency(std::string_view name) {
   if (index == kModuleCount) {
     LOG_ERROR_LOCATION();
     log_printf("unknown dependency %.*s\r\n", static_cast<int>(name.size()), name.data());
+    return;
+  }
+  if (release::Journal* journal = release::worker_journal()) {
+    // Running another module's phase is the driver's work, in the order of the run.
+    journal->set_unusable();
     return;
   }
   ModuleEntry& entry = module_entry(index);

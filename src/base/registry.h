@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/run.h"
 
@@ -29,6 +30,21 @@ extern const std::array<std::string_view, kModuleCount> kModuleNames;
 bool register_module(std::string_view name, ModuleHandler handler);
 #define REGISTER_MODULE(module, handler) \
   [[maybe_unused]] static const bool txt_module_registered_##module = register_module(#module, handler)
+
+// State that a module's conversions advance and that lives on after them (a counter that never
+// starts again, the record decoded last). When a worker takes a module's phases the driver keeps
+// a copy of it, and puts the copy back before it does that work again itself (base/release.h).
+bool register_turn_state(std::string_view module, void* bytes, size_t size);
+template <typename Value>
+bool register_turn_state_of(std::string_view module, Value& value) {
+  static_assert(std::is_trivially_copyable_v<Value>);
+  return register_turn_state(module, &value, sizeof value);
+}
+#define REGISTER_TURN_STATE(module, variable) \
+  [[maybe_unused]] static const bool txt_turn_state_##module = register_turn_state_of(#module, variable)
+// The module's registered state as bytes, and the state put back from them.
+std::string saved_turn_state(int index);
+void restore_turn_state(int index, const std::string& saved);
 
 // Names registered by the linked modules that are not in the registry (a build fault).
 std::string unknown_registered_modules();
@@ -52,6 +68,11 @@ void set_modules_run_to_phase5(int selected);
 // Modules whose phase 5 converts again the tables their phase 1 converted (the providers: phase
 // 1 collects their code lists, phase 5 writes references as text).
 bool converts_again_in_phase5(int index);
+
+// Modules that convert their table in phase 1 alone: nothing in their later phases, and no
+// other module reads their table (no code list, never a dependency). False for a module whose
+// handler is not the one it registered.
+bool converts_alone(int index);
 
 // True while the phase-1 handler of a module runs whose phase 5 follows in this run and
 // converts its tables again: the engine then keeps each such table in memory instead of writing

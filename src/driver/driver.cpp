@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,8 @@
 #include "engine/conversion.h"
 #include "base/log.h"
 #include "driver/options.h"
+#include "driver/turns.h"
+#include "driver/workers.h"
 #include "base/registry.h"
 
 namespace {
@@ -43,49 +46,16 @@ void report_missing_input_dirs(const RunDirs& dirs) {
   }
 }
 
-void mark_failed(RunTotals& totals, const ModuleEntry& entry) {
-  totals.failed_list.append(entry.name);
+}  // namespace
+
+void report_failed_turn(RunTotals& totals, std::string_view module) {
+  totals.failed_list.append(module);
   totals.failed_list += "\r\n";
   LOG_ERROR_LOCATION();
   log_printf("****************failed****************\r\n");
 }
 
-// Runs module i from the phase after its phase reached up to 5; true when no phase failed.
-bool run_module(int index, RunTotals& totals) {
-  ModuleEntry& entry = module_entry(index);
-  const int label = static_cast<int>(entry.name.size());
-  log_printf("****************[%d]****************\r\n", index);
-  log_printf("****************%.*s****************\r\n", label, entry.name.data());
-  bool succeeded = true;
-  if (entry.phase1_failed) {
-    // Its phase 1 already failed as another module's dependency: the table was never
-    // converted, so the module cannot count as a success.
-    write_held_tables(index);
-    mark_failed(totals, entry);
-    succeeded = false;
-  } else {
-    for (int32_t phase = entry.phase_reached + 1; phase <= 5; ++phase) {
-      log_printf("****************phase %d****************\r\n", phase);
-      entry.phase_reached = phase;
-      if (call_module_phase(index, phase) == 1) {
-        log_printf("****************success****************\r\n");
-      } else {
-        // The tables of its phase 1 that phase 5 did not replace are written as converted then.
-        write_held_tables(index);
-        mark_failed(totals, entry);
-        succeeded = false;
-        break;
-      }
-    }
-    // Every table its phase 1 kept in memory is normally written anew by its phase 5.
-    if (succeeded && !write_held_tables(index)) {
-      mark_failed(totals, entry);
-      succeeded = false;
-    }
-  }
-  log_printf("****************%.*s****************\r\n\r\n\r\n", label, entry.name.data());
-  return succeeded;
-}
+namespace {
 
 void print_summary(const RunTotals& totals) {
   if (totals.failures > 0) {
@@ -108,21 +78,7 @@ void finish_and_wait() {
 
 }  // namespace
 
-RunTotals run_modules(int selected) {
-  RunTotals totals;
-  set_modules_run_to_phase5(selected);
-  for (int index = 0; index < kModuleCount; ++index) {
-    if (selected != kModuleCount && index != selected) continue;
-    if (run_module(index, totals)) {
-      ++totals.successes;
-    } else {
-      ++totals.failures;
-    }
-  }
-  set_modules_run_to_phase5(-1);
-  forget_held_tables();
-  return totals;
-}
+RunTotals run_modules(int selected) { return run_turns(selected, worker_setting(std::getenv("TXTREBUILD_THREADS")).workers); }
 
 int run_program(const std::string& program_path, const std::vector<std::string>& args) {
   const Options options = parse_options(args);
@@ -151,12 +107,14 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
     return 0;
   }
 
+  const WorkerSetting workers = worker_setting(std::getenv("TXTREBUILD_THREADS"));
+  if (!workers.ignored.empty()) log_write(workers.ignored);
   create_output_dir(options.dirs.output_dir);
   report_missing_input_dirs(options.dirs);
   set_run_dirs(options.dirs);
   fill_registry();
 
-  const RunTotals totals = run_modules(options.all ? kModuleCount : options.selected);
+  const RunTotals totals = run_turns(options.all ? kModuleCount : options.selected, workers.workers);
   files::remove_scratch_folder();
   print_summary(totals);
   log_printf("press RETURN to exit!\r\n");

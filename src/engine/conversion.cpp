@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 #include "base/interrupt.h"
 #include "base/lookup_trace.h"
 #include "base/log.h"
+#include "base/release.h"
 #include "engine/module_kit.h"
 
 namespace fs = std::filesystem;
@@ -960,13 +962,22 @@ std::map<std::string, KeptInput>& kept_inputs() {
 
 // The input's bytes: those phase 1 kept (taken, its notes logged again), or the file's, with
 // a template read as CRLF text (notes given).
+// The kept inputs are looked at by the workers of a run too (base/release.h): a worker takes a
+// copy of the bytes' handle and leaves the entry to the driver, which drops it with the rest of
+// the module's once the module's turn is over (the worker's work may have to be done again).
+std::mutex g_kept_mutex;
+
 Bytes read_input(const fs::path& path, TemplateNotes* notes) {
-  auto& kept = kept_inputs();
-  if (auto found = kept.find(path.string()); found != kept.end()) {
-    Bytes bytes = std::move(found->second.bytes);
-    if (notes != nullptr) *notes = found->second.notes;
-    kept.erase(found);
-    return bytes;
+  {
+    const std::lock_guard lock(g_kept_mutex);
+    auto& kept = kept_inputs();
+    if (auto found = kept.find(path.string()); found != kept.end()) {
+      if (notes != nullptr) *notes = found->second.notes;
+      if (release::worker_journal() != nullptr) return found->second.bytes;
+      Bytes bytes = std::move(found->second.bytes);
+      kept.erase(found);
+      return bytes;
+    }
   }
   std::optional<std::string> bytes = files::read_file(path);
   if (!bytes) return nullptr;
@@ -1019,6 +1030,7 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
     const int module = running_module();
     held_tables()[output_path.string()] = HeldTable{module, output_path, std::move(out), tmpl, bin, std::move(conversion)};
     ++g_held_counts.kept;
+    const std::lock_guard lock(g_kept_mutex);
     kept_inputs()[template_path.string()] = KeptInput{module, tmpl, notes};
     kept_inputs()[bin_file.string()] = KeptInput{module, bin, {}};
     return 1;
@@ -1028,7 +1040,7 @@ int convert_table(const RunDirs& dirs, std::string_view table_name, int32_t reco
     LOG_FILE_ERROR("write txt file fail\r\n", output_path.string());
     return 0;
   }
-  held_tables().erase(output_path.string());
+  release::on_driver([path = output_path.string()] { held_tables().erase(path); });
   return 1;
 }
 
@@ -1054,6 +1066,7 @@ bool write_held_tables(int module) {
     }
     it = held.erase(it);
   }
+  const std::lock_guard lock(g_kept_mutex);
   std::erase_if(kept_inputs(), [module](const auto& entry) { return entry.second.module == module; });
   return written;
 }
@@ -1062,5 +1075,6 @@ HeldTableCounts held_table_counts() { return g_held_counts; }
 
 void forget_held_tables() {
   held_tables().clear();
+  const std::lock_guard lock(g_kept_mutex);
   kept_inputs().clear();
 }

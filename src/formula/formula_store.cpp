@@ -19,6 +19,8 @@ formula::Store& store_of(FormulaStore store) {
 
 int load_formula_store(FormulaStore store, const RunDirs& dirs) { return formula::load_store(store_of(store), dirs); }
 
+bool formula_store_loaded(FormulaStore store) { return store_of(store).state.loaded(); }
+
 std::optional<std::string_view> formula_text_at(FormulaStore store, uint32_t offset) {
   lookup_trace::note(lookup_trace::Source::formula, static_cast<int>(store));
   return store_of(store).state.text_at(offset);

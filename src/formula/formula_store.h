@@ -14,6 +14,9 @@ enum class FormulaStore { itemscode, misscode, skillscode, skilldesccode };
 // Runs the store's own dependencies, then loads, rebuilds and lists its file; 1 on success.
 int load_formula_store(FormulaStore store, const RunDirs& dirs);
 
+// Whether the store holds the formulas of its file (a load that read none leaves it empty).
+bool formula_store_loaded(FormulaStore store);
+
 // The formula text that starts at this byte offset, or nothing.
 std::optional<std::string_view> formula_text_at(FormulaStore store, uint32_t offset);
 

@@ -137,7 +137,9 @@ std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std:
   if (key == nullptr) return std::nullopt;
   if (*key == "DescBlank") {
     // A marker for whoever watches the console; it is not part of the run log.
-    std::printf("\r\n======%d======\r\n", static_cast<int>(index));
+    char marker[32];
+    const int size = std::snprintf(marker, sizeof marker, "\r\n======%d======\r\n", static_cast<int>(index));
+    console_write(std::string_view(marker, static_cast<size_t>(size)));
   }
   if (excluded && *key == *excluded) return std::nullopt;
   return *key;

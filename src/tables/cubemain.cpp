@@ -142,3 +142,4 @@ int handle(const RunDirs& dirs, int phase) {
 
 DECLARE_TABLE(cubemain, declaration);
 REGISTER_MODULE(cubemain, handle);
+REGISTER_TURN_STATE(cubemain, cube_output_levels());

@@ -48,3 +48,4 @@ int handle(const RunDirs& dirs, int phase) {
 
 DECLARE_TABLE(lowqualityitems, declaration);
 REGISTER_MODULE(lowqualityitems, handle);
+REGISTER_TURN_STATE(lowqualityitems, g_rows_met);

@@ -65,4 +65,5 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(monlvl, handle);
+REGISTER_TURN_STATE(monlvl, g_level_keys);
 DECLARE_TABLE(monlvl, declaration);

@@ -1,6 +1,7 @@
 #include "tables/name_parts.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,8 @@ const LookupColumns& string_key_lookups() {
 // lookups per table, for its prefix).
 const LookupColumns& fallback_lookups(std::string_view prefix) {
   static std::map<std::string, LookupColumns, std::less<>> by_prefix;
+  static std::mutex by_prefix_mutex;  // the tables convert on workers of the run at once
+  const std::lock_guard lock(by_prefix_mutex);
   auto found = by_prefix.find(prefix);
   if (found == by_prefix.end()) {
     found = by_prefix

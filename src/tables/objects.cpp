@@ -91,4 +91,5 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(objects, handle);
+REGISTER_TURN_STATE(objects, g_next_id);
 DECLARE_TABLE(objects, declaration);

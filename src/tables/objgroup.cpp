@@ -62,4 +62,5 @@ int handle(const RunDirs& dirs, int phase) {
 }  // namespace
 
 REGISTER_MODULE(objgroup, handle);
+REGISTER_TURN_STATE(objgroup, g_next_offset);
 DECLARE_TABLE(objgroup, declaration);

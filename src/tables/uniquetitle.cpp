@@ -38,3 +38,4 @@ int handle(const RunDirs& dirs, int phase) {
 
 DECLARE_TABLE(uniquetitle, declaration);
 REGISTER_MODULE(uniquetitle, handle);
+REGISTER_TURN_STATE(uniquetitle, g_rows_met);

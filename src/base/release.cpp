@@ -1,0 +1,60 @@
+#include "base/release.h"
+
+#include <utility>
+
+namespace release {
+
+namespace {
+
+thread_local Journal* t_current = nullptr;
+Hook g_before_file_work = nullptr;
+
+}  // namespace
+
+void Journal::write(Kind kind, std::string_view text) {
+  // Consecutive lines of one kind are kept as one text: a conversion logs its progress every
+  // ten records.
+  if (!entries_.empty() && entries_.back().kind == kind) {
+    entries_.back().text.append(text);
+    return;
+  }
+  entries_.push_back(Entry{kind, -1, std::string(text), {}, {}});
+}
+
+int Journal::open_file(const std::filesystem::path& path) {
+  entries_.push_back(Entry{Kind::open_file, files_, {}, path, {}});
+  return files_++;
+}
+
+void Journal::file_operation(Kind kind, int file, std::string_view text) {
+  entries_.push_back(Entry{kind, file, std::string(text), {}, {}});
+}
+
+void Journal::driver_action(std::function<void()> action) {
+  entries_.push_back(Entry{Kind::action, -1, {}, {}, std::move(action)});
+}
+
+void Journal::clear() {
+  entries_.clear();
+  files_ = 0;
+  unusable_ = false;
+}
+
+Journal* current() { return t_current; }
+void set_current(Journal* journal) { t_current = journal; }
+
+void on_driver(std::function<void()> action) {
+  if (Journal* journal = worker_journal()) {
+    journal->driver_action(std::move(action));
+  } else {
+    action();
+  }
+}
+
+void set_before_file_work(Hook hook) { g_before_file_work = hook; }
+
+void before_file_work() {
+  if (g_before_file_work != nullptr && worker_journal() == nullptr) g_before_file_work();
+}
+
+}  // namespace release

@@ -1,0 +1,85 @@
+// Results made on a worker thread and released by the driver thread in the order a single
+// thread would have made them.
+//
+// A worker runs a module's conversions with a Journal of its own as the thread's journal: the
+// log lines it writes, the output files it opens, appends to, commits or discards, and the
+// actions only the driver may take are recorded there instead of done. The worker goes on as if
+// every file operation succeeded. The driver later replays the journal: it performs the file
+// operations, and only when every one of them turned out as the worker assumed does it write the
+// recorded lines; otherwise the journal is dropped and the work is done again on the driver.
+//
+// The driver has a journal too while earlier results are still to be released: its log lines
+// wait behind them. Before the driver itself touches a file it calls before_file_work(), which
+// releases everything made before that point, so that files are created, written and renamed
+// in the order of the single-threaded run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace release {
+
+class Journal {
+ public:
+  enum class Kind : uint8_t {
+    log,           // text for the console and the log file
+    console,       // text for the console only
+    open_file,     // OutputFile::open(path); file: its number in this journal
+    append_file,   // OutputFile::append(text)
+    commit_file,   // OutputFile::commit(text)
+    discard_file,  // OutputFile::discard()
+    action,        // work for the driver (action)
+  };
+  struct Entry {
+    Kind kind;
+    int file = -1;
+    std::string text;
+    std::filesystem::path path;
+    std::function<void()> action;
+  };
+
+  explicit Journal(bool worker) : worker_(worker) {}
+
+  // A worker's journal records file operations; the driver's only holds its log lines.
+  bool worker() const { return worker_; }
+  void write(Kind kind, std::string_view text);
+  int open_file(const std::filesystem::path& path);
+  void file_operation(Kind kind, int file, std::string_view text = {});
+  void driver_action(std::function<void()> action);
+  // Something was asked of a worker that only the driver may do: the journal cannot be used.
+  void set_unusable() { unusable_ = true; }
+  bool unusable() const { return unusable_; }
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  bool empty() const { return entries_.empty(); }
+  void clear();
+
+ private:
+  bool worker_;
+  bool unusable_ = false;
+  int files_ = 0;
+  std::vector<Entry> entries_;
+};
+
+// The journal of this thread, or nullptr: then everything is done at once.
+Journal* current();
+void set_current(Journal* journal);
+// The current journal when it is a worker's.
+inline Journal* worker_journal() {
+  Journal* journal = current();
+  return journal != nullptr && journal->worker() ? journal : nullptr;
+}
+
+// Runs the action now, or, on a worker, records it for the driver.
+void on_driver(std::function<void()> action);
+
+// Called by the driver before it touches a file itself: releases what waits (see above).
+using Hook = void (*)();
+void set_before_file_work(Hook hook);
+void before_file_work();
+
+}  // namespace release

@@ -1,0 +1,312 @@
+#include "driver/turns.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "base/lookup_trace.h"
+#include "base/registry.h"
+#include "base/release.h"
+#include "driver/workers.h"
+#include "engine/conversion.h"
+#include "formula/formula_store.h"
+#include "lookups/declaration.h"
+#include "tables/lookup_columns.h"
+
+namespace {
+
+bool g_redo_for_testing = false;
+
+// What the columns of a module's tables read from elsewhere: modules whose phase 1 makes it
+// (the providers of code lists, the string tables, the item types for the tc offset) and
+// formula stores.
+struct Reads {
+  std::vector<int> modules;
+  std::vector<FormulaStore> stores;
+};
+
+const std::vector<Reads>& module_reads() {
+  static const std::vector<Reads> reads = [] {
+    std::vector<Reads> made(kModuleCount);
+    std::vector<int> provider(64, kModuleCount);
+    for (const TableDeclaration* table : table_declarations()) {
+      for (const ProvidedList& list : table->provides) {
+        const auto at = static_cast<size_t>(list.list);
+        if (at < provider.size()) provider[at] = module_index(table->module);
+      }
+    }
+    for (const TableDeclaration* table : table_declarations()) {
+      const int module = module_index(table->module);
+      if (module == kModuleCount || table->lookups == nullptr) continue;
+      Reads& needs = made[static_cast<size_t>(module)];
+      for (const auto& [header, column] : table->lookups->columns()) {
+        for (const List list : lists_read(column)) {
+          const auto at = static_cast<size_t>(list);
+          needs.modules.push_back(at < provider.size() ? provider[at] : kModuleCount);
+        }
+        if (reads_string_keys(column.kind)) needs.modules.push_back(module_index("string"));
+        if (column.kind == LookupKind::treasure_class) needs.modules.push_back(module_index("itemtypes"));
+        if (column.kind == LookupKind::formula) needs.stores.push_back(column.store);
+      }
+    }
+    return made;
+  }();
+  return reads;
+}
+
+// Whether everything the module's columns read is made: it cannot change while a worker reads it.
+bool reads_settled(int index) {
+  const Reads& reads = module_reads()[static_cast<size_t>(index)];
+  for (const int module : reads.modules) {
+    if (module == kModuleCount || module_entry(module).phase_reached < 1) return false;
+  }
+  for (const FormulaStore store : reads.stores) {
+    if (!formula_store_loaded(store)) return false;
+  }
+  return true;
+}
+
+// The phases from..to of a module, each with its lines; stops at the first that fails. On the
+// driver every phase started is recorded in the registry.
+struct PhasesRun {
+  int32_t last = 0;  // the last phase started
+  bool succeeded = true;
+};
+PhasesRun run_phases(int index, int32_t from, int32_t to, bool on_driver) {
+  PhasesRun run;
+  for (int32_t phase = from; phase <= to; ++phase) {
+    log_printf("****************phase %d****************\r\n", phase);
+    run.last = phase;
+    if (on_driver) module_entry(index).phase_reached = phase;
+    if (call_module_phase(index, phase) == 1) {
+      log_printf("****************success****************\r\n");
+    } else {
+      run.succeeded = false;
+      break;
+    }
+  }
+  return run;
+}
+
+// The end of a turn, after its last phase: the tables its phase 1 kept and phase 5 did not
+// replace are written, the outcome counted.
+void end_turn(int index, bool succeeded, RunTotals& totals) {
+  ModuleEntry& entry = module_entry(index);
+  // The tables of its phase 1 that phase 5 did not replace are written as converted then; every
+  // table its phase 1 kept in memory is normally written anew by its phase 5.
+  if (!write_held_tables(index) && succeeded) succeeded = false;
+  if (!succeeded) report_failed_turn(totals, entry.name);
+  const int label = static_cast<int>(entry.name.size());
+  log_printf("****************%.*s****************\r\n\r\n\r\n", label, entry.name.data());
+  if (succeeded) {
+    ++totals.successes;
+  } else {
+    ++totals.failures;
+  }
+}
+
+// Performs the file work a worker recorded, then writes its lines and takes its actions. False,
+// with every temporary it made removed (files already put in place stay), when a file operation
+// did not succeed as the worker assumed: the journal is then of no use.
+bool replay(const release::Journal& journal) {
+  using Kind = release::Journal::Kind;
+  const unsigned serial = files::temporary_serial();
+  std::vector<std::unique_ptr<files::OutputFile>> opened;
+  for (const release::Journal::Entry& entry : journal.entries()) {
+    bool done = true;
+    switch (entry.kind) {
+      case Kind::open_file:
+        opened.push_back(std::make_unique<files::OutputFile>());
+        done = opened.back()->open(entry.path);
+        break;
+      case Kind::append_file: done = opened.at(static_cast<size_t>(entry.file))->append(entry.text); break;
+      case Kind::commit_file: done = opened.at(static_cast<size_t>(entry.file))->commit(entry.text); break;
+      case Kind::discard_file: opened.at(static_cast<size_t>(entry.file))->discard(); break;
+      case Kind::log:
+      case Kind::console:
+      case Kind::action: break;
+    }
+    if (!done) {
+      opened.clear();
+      files::set_temporary_serial(serial);
+      return false;
+    }
+  }
+  for (const release::Journal::Entry& entry : journal.entries()) {
+    if (entry.kind == Kind::log) log_write(entry.text);
+    if (entry.kind == Kind::console) console_write(entry.text);
+    if (entry.kind == Kind::action) entry.action();
+  }
+  return true;
+}
+
+// A turn's part given to a worker, with the driver's lines that follow it until the next one.
+struct Turn {
+  int index = 0;
+  int32_t from = 5;
+  std::string state;  // the module's turn state when the worker took it
+  release::Journal journal{true};
+  PhasesRun run;
+  bool done = false;
+  release::Journal after{false};
+};
+
+class Walk {
+ public:
+  Walk(int workers, RunTotals& totals) : totals_(totals) {
+    if (workers > 0) pool_.emplace(workers);
+    s_walk = this;
+    release::set_before_file_work(&Walk::release_all_now);
+  }
+  ~Walk() {
+    release_all();
+    release::set_before_file_work(nullptr);
+    s_walk = nullptr;
+  }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  void turn(int index) {
+    release_ready();
+    ModuleEntry& entry = module_entry(index);
+    const int label = static_cast<int>(entry.name.size());
+    log_printf("****************[%d]****************\r\n", index);
+    log_printf("****************%.*s****************\r\n", label, entry.name.data());
+    if (entry.phase1_failed) {
+      // Its phase 1 already failed as another module's dependency: the table was never
+      // converted, so the module cannot count as a success.
+      end_turn(index, false, totals_);
+      return;
+    }
+    const int32_t to_worker = converts_alone(index) && entry.phase_reached == 0 ? 1 : 5;
+    if (entry.phase_reached + 1 < to_worker) {
+      const PhasesRun run = run_phases(index, entry.phase_reached + 1, to_worker - 1, true);
+      if (!run.succeeded) {
+        end_turn(index, false, totals_);
+        return;
+      }
+    }
+    const int32_t from = entry.phase_reached + 1;
+    if (from > 5 || !pool_ || trusted_ == false || lookup_trace::listener() != nullptr || !reads_settled(index)) {
+      end_turn(index, run_phases(index, from, 5, true).succeeded, totals_);
+      return;
+    }
+    give_to_worker(index, from);
+  }
+
+ private:
+  void give_to_worker(int index, int32_t from) {
+    auto turn = std::make_unique<Turn>();
+    turn->index = index;
+    turn->from = from;
+    turn->state = saved_turn_state(index);
+    Turn* job = turn.get();
+    {
+      const std::lock_guard lock(mutex_);
+      turns_.push_back(std::move(turn));
+    }
+    release::set_current(&job->after);
+    pool_->run([this, job] {
+      release::set_current(&job->journal);
+      PhasesRun run = run_phases(job->index, job->from, 5, false);
+      release::set_current(nullptr);
+      {
+        const std::lock_guard lock(mutex_);
+        job->run = run;
+        job->done = true;
+      }
+      finished_.notify_all();
+    });
+  }
+
+  // Releases the turns at the front that are done.
+  void release_ready() {
+    for (;;) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (turns_.empty() || !turns_.front()->done) return;
+      }
+      release_front();
+    }
+  }
+
+  void release_all() {
+    while (true) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (turns_.empty()) return;
+      }
+      release_front();
+    }
+  }
+
+  static void release_all_now() {
+    if (s_walk != nullptr && !s_walk->releasing_) s_walk->release_all();
+  }
+
+  void release_front() {
+    std::unique_ptr<Turn> turn;
+    {
+      std::unique_lock lock(mutex_);
+      finished_.wait(lock, [this] { return turns_.front()->done; });
+      turn = std::move(turns_.front());
+      turns_.pop_front();
+    }
+    releasing_ = true;
+    release::set_current(nullptr);
+    ModuleEntry& entry = module_entry(turn->index);
+    PhasesRun run = turn->run;
+    if (trusted_ && !g_redo_for_testing && !turn->journal.unusable() && replay(turn->journal)) {
+      entry.phase_reached = run.last;
+    } else {
+      // A file operation failed where the worker assumed it would not (or the worker was asked
+      // for driver work): that work and everything after it is done again here, in order, and
+      // the rest of the run stays on this thread.
+      if (!g_redo_for_testing) trusted_ = false;
+      if (turn->from == 1) entry.phase1_failed = false;
+      restore_turn_state(turn->index, turn->state);
+      run = run_phases(turn->index, turn->from, 5, true);
+    }
+    end_turn(turn->index, run.succeeded, totals_);
+    for (const release::Journal::Entry& line : turn->after.entries()) {
+      if (line.kind == release::Journal::Kind::log) log_write(line.text);
+      if (line.kind == release::Journal::Kind::console) console_write(line.text);
+    }
+    releasing_ = false;
+    const std::lock_guard lock(mutex_);
+    release::set_current(turns_.empty() ? nullptr : &turns_.back()->after);
+  }
+
+  static inline Walk* s_walk = nullptr;
+  RunTotals& totals_;
+  std::optional<WorkerPool> pool_;
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  std::deque<std::unique_ptr<Turn>> turns_;
+  bool trusted_ = true;
+  bool releasing_ = false;
+};
+
+}  // namespace
+
+RunTotals run_turns(int selected, int workers) {
+  RunTotals totals;
+  set_modules_run_to_phase5(selected);
+  {
+    Walk walk(workers, totals);
+    for (int index = 0; index < kModuleCount; ++index) {
+      if (selected != kModuleCount && index != selected) continue;
+      walk.turn(index);
+    }
+  }
+  set_modules_run_to_phase5(-1);
+  forget_held_tables();
+  return totals;
+}
+
+void set_redo_worker_results_for_testing(bool redo) { g_redo_for_testing = redo; }

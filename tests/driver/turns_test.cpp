@@ -1,0 +1,106 @@
+// The walk with workers: a run with any number of workers writes every file and every log line
+// as a run on one thread does, also when the driver does the workers' work again (as after a
+// failed write), and the modules listed as converting alone are what the list says.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+
+#include "base/registry.h"
+#include "driver/turns.h"
+#include "lookups/declaration.h"
+#include "sample_kit.h"
+#include "support/fixture.h"
+#include "support/in_process.h"
+
+using fixture::RunTree;
+
+namespace {
+
+struct Outcome {
+  std::string log;
+  std::map<std::string, std::string> files;
+  int failures = 0;
+};
+
+// The modules' turn states as they were before the first run of the test: every run starts
+// from them.
+const std::vector<std::string>& first_states() {
+  static const std::vector<std::string> states = [] {
+    std::vector<std::string> saved;
+    for (int index = 0; index < kModuleCount; ++index) saved.push_back(saved_turn_state(index));
+    return saved;
+  }();
+  return states;
+}
+
+Outcome run_in_process(int workers, bool redo) {
+  for (int index = 0; index < kModuleCount; ++index) restore_turn_state(index, first_states()[static_cast<size_t>(index)]);
+  RunTree tree;
+  samples::write_all_samples({tree.template_dir, tree.bin_dir});
+  set_redo_worker_results_for_testing(redo);
+  Outcome outcome;
+  {
+    fixture::InProcessRun run(tree);
+    outcome.failures = run_turns(kModuleCount, workers).failures;
+    outcome.log = run.log();
+  }
+  set_redo_worker_results_for_testing(false);
+  outcome.files = fixture::files_in(tree.output_dir);
+  return outcome;
+}
+
+}  // namespace
+
+TEST(Turns, WorkersAndTheDriversRedoneWorkGiveTheSingleThreadedRun) {
+  const Outcome alone = run_in_process(0, false);
+  EXPECT_EQ(alone.failures, 0) << alone.log;
+  for (const auto& [workers, redo] : {std::pair{1, false}, {3, false}, {8, false}, {1, true}, {4, true}}) {
+    const Outcome threaded = run_in_process(workers, redo);
+    EXPECT_EQ(threaded.failures, 0) << workers;
+    EXPECT_EQ(threaded.log, alone.log) << workers << (redo ? " redone" : "");
+    ASSERT_EQ(threaded.files.size(), alone.files.size());
+    for (const auto& [name, bytes] : alone.files) {
+      EXPECT_EQ(threaded.files.at(name), bytes) << name << " with " << workers << (redo ? " redone" : "");
+    }
+  }
+}
+
+// A module that converts alone: no other module runs it as a dependency, it provides no list,
+// and its phases 2 to 5 write nothing but their phase lines.
+TEST(Turns, TheModulesThatConvertAloneDoNothingAfterPhaseOneAndNobodyNeedsThem) {
+  const Outcome run = run_in_process(0, false);
+  std::set<std::string> dependencies;
+  const std::regex depend("#############depend (\\w+)#############");
+  for (std::sregex_iterator it(run.log.begin(), run.log.end(), depend), end; it != end; ++it) {
+    dependencies.insert((*it)[1]);
+  }
+  size_t alone = 0;
+  for (int index = 0; index < kModuleCount; ++index) {
+    if (!converts_alone(index)) continue;
+    ++alone;
+    const std::string name(kModuleNames[static_cast<size_t>(index)]);
+    EXPECT_EQ(dependencies.count(name), 0U) << name;
+    for (const TableDeclaration* table : table_declarations()) {
+      if (table->module == name) {
+        EXPECT_TRUE(table->provides.empty()) << name;
+      }
+    }
+    const std::string bar = "****************";
+    const std::string turn = bar + name + bar + "\r\n";
+    const size_t start = run.log.find(turn);
+    ASSERT_NE(start, std::string::npos) << name;
+    const size_t end = run.log.find(turn, start + turn.size());
+    ASSERT_NE(end, std::string::npos) << name;
+    const std::string text = run.log.substr(start, end - start);
+    const size_t after_first = text.find(bar + "phase 2" + bar);
+    ASSERT_NE(after_first, std::string::npos) << name;
+    std::string later;
+    for (int phase = 2; phase <= 5; ++phase) {
+      later += bar + "phase " + std::to_string(phase) + bar + "\r\n" + bar + "success" + bar + "\r\n";
+    }
+    EXPECT_EQ(text.substr(after_first), later) << name;
+  }
+  EXPECT_GT(alone, 0U);
+}
