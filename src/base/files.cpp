@@ -269,6 +269,8 @@ void OutputFile::discard() {
     deferred_ = -1;
     return;
   }
+  // Nothing open, nothing listed among the open files (read by a worker's files too).
+  if (file_ == nullptr && temporary_.empty()) return;
   if (file_ != nullptr) {
     std::fclose(file_);
     file_ = nullptr;

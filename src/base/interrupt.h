@@ -31,6 +31,9 @@
 #include <windows.h>
 #else
 #include <unistd.h>
+#if defined(__SANITIZE_THREAD__)
+#include <poll.h>
+#endif
 #endif
 
 namespace interrupt {
@@ -134,7 +137,7 @@ inline thread_local bool t_worker = false;
 
 // Where stopping is safe: ends the program when an interrupt was received.
 inline void check() {
-  if (g_signal != 0 && g_finishing == 0 && !t_worker) [[unlikely]] finish();
+  if (!t_worker && g_signal != 0 && g_finishing == 0) [[unlikely]] finish();
 }
 
 #if defined(_WIN32)
@@ -199,6 +202,16 @@ inline int read_key() {
   if (g_flush_log != nullptr) g_flush_log();
   g_at_prompt = 1;
   check();
+#if defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
+  // A ThreadSanitizer build holds a signal back until the program next calls into the C library
+  // through the sanitizer, which the read inside getchar does not: such a build waits for input
+  // in poll, through which it does, so that its tests can interrupt it here.
+  if (stdin->_IO_read_ptr >= stdin->_IO_read_end) {
+    pollfd input{0, POLLIN, 0};
+    while (::poll(&input, 1, 100) == 0) {
+    }
+  }
+#endif
   const int key = std::getchar();
   g_at_prompt = 0;
   check();

@@ -215,11 +215,11 @@ class Walk {
       release::set_current(&job->journal);
       PhasesRun run = run_phases(job->index, job->from, 5, false);
       release::set_current(nullptr);
-      {
-        const std::lock_guard lock(mutex_);
-        job->run = run;
-        job->done = true;
-      }
+      // Told while the lock is held: the driver may end the walk (and the condition) as soon as
+      // it sees the turn done.
+      const std::lock_guard lock(mutex_);
+      job->run = run;
+      job->done = true;
       finished_.notify_all();
     });
   }
