@@ -152,6 +152,7 @@ struct Turn {
   std::string state;  // the module's turn state when the worker took it
   release::Journal journal{true};
   PhasesRun run;
+  bool started = false;  // by a worker, or taken back by the driver before any worker came to it
   bool done = false;
   release::Journal after{false};
 };
@@ -201,17 +202,21 @@ class Walk {
 
  private:
   void give_to_worker(int index, int32_t from) {
-    auto turn = std::make_unique<Turn>();
+    auto turn = std::make_shared<Turn>();
     turn->index = index;
     turn->from = from;
     turn->state = saved_turn_state(index);
-    Turn* job = turn.get();
+    release::set_current(&turn->after);
     {
       const std::lock_guard lock(mutex_);
-      turns_.push_back(std::move(turn));
+      turns_.push_back(turn);
     }
-    release::set_current(&job->after);
-    pool_->run([this, job] {
+    pool_->run([this, job = std::move(turn)] {
+      {
+        const std::lock_guard lock(mutex_);
+        if (job->started) return;
+        job->started = true;
+      }
       release::set_current(&job->journal);
       PhasesRun run = run_phases(job->index, job->from, 5, false);
       release::set_current(nullptr);
@@ -250,18 +255,27 @@ class Walk {
   }
 
   void release_front() {
-    std::unique_ptr<Turn> turn;
+    std::shared_ptr<Turn> turn;
+    bool taken_back = false;
     {
       std::unique_lock lock(mutex_);
-      finished_.wait(lock, [this] { return turns_.front()->done; });
-      turn = std::move(turns_.front());
+      turn = turns_.front();
+      if (!turn->started) {
+        // Every worker is busy: the driver, which would only wait, does the turn itself.
+        turn->started = true;
+        taken_back = true;
+      } else {
+        finished_.wait(lock, [&turn] { return turn->done; });
+      }
       turns_.pop_front();
     }
     releasing_ = true;
     release::set_current(nullptr);
     ModuleEntry& entry = module_entry(turn->index);
     PhasesRun run = turn->run;
-    if (trusted_ && !g_redo_for_testing && !turn->journal.unusable() && replay(turn->journal)) {
+    if (taken_back) {
+      run = run_phases(turn->index, turn->from, 5, true);
+    } else if (trusted_ && !g_redo_for_testing && !turn->journal.unusable() && replay(turn->journal)) {
       entry.phase_reached = run.last;
     } else {
       // A file operation failed where the worker assumed it would not (or the worker was asked
@@ -287,7 +301,7 @@ class Walk {
   std::optional<WorkerPool> pool_;
   std::mutex mutex_;
   std::condition_variable finished_;
-  std::deque<std::unique_ptr<Turn>> turns_;
+  std::deque<std::shared_ptr<Turn>> turns_;
   bool trusted_ = true;
   bool releasing_ = false;
 };
