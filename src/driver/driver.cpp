@@ -88,6 +88,8 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
     return 0;
   }
   log_open("output.txt");
+  const WorkerSetting workers = worker_setting(std::getenv("TXTREBUILD_THREADS"));
+  if (!workers.ignored.empty()) log_write(workers.ignored);
   log_printf("    tc offset %u\r\n", static_cast<uint32_t>(options.tc));
   set_tc_offset(options.tc);
   log_printf("set tc to %d\r\n", options.tc);
@@ -107,8 +109,6 @@ int run_program(const std::string& program_path, const std::vector<std::string>&
     return 0;
   }
 
-  const WorkerSetting workers = worker_setting(std::getenv("TXTREBUILD_THREADS"));
-  if (!workers.ignored.empty()) log_write(workers.ignored);
   create_output_dir(options.dirs.output_dir);
   report_missing_input_dirs(options.dirs);
   set_run_dirs(options.dirs);
