@@ -183,9 +183,10 @@ OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::open(const fs::path& final_path) {
   discard();
-  if (release::Journal* journal = release::worker_journal()) {
+  if (release::Journal* journal = release::current()) {
     final_ = final_path;
     failed_ = false;
+    journal_ = journal;
     deferred_ = journal->open_file(final_path);
     return true;
   }
@@ -221,6 +222,8 @@ bool OutputFile::can_open(const fs::path& final_path) {
     journal->set_unusable();
     return true;
   }
+  // The answer is needed now: what waits to be released goes first.
+  release::before_file_work();
   OutputFile probe;
   if (!probe.open(final_path)) return false;
   probe.discard();
@@ -231,7 +234,7 @@ bool OutputFile::can_open(const fs::path& final_path) {
 
 bool OutputFile::append(std::string_view bytes) {
   if (deferred_ >= 0) {
-    if (!bytes.empty()) release::current()->file_operation(release::Journal::Kind::append_file, deferred_, bytes);
+    if (!bytes.empty()) journal_->file_operation(release::Journal::Kind::append_file, deferred_, bytes);
     return true;
   }
   interrupt::check();
@@ -242,7 +245,8 @@ bool OutputFile::append(std::string_view bytes) {
 
 bool OutputFile::commit(std::string_view bytes) {
   if (deferred_ >= 0) {
-    release::current()->file_operation(release::Journal::Kind::commit_file, deferred_, bytes);
+    journal_->file_operation(release::Journal::Kind::commit_file, deferred_, bytes);
+    journal_->file_closed();
     deferred_ = -1;
     return true;
   }
@@ -265,7 +269,10 @@ bool OutputFile::commit(std::string_view bytes) {
 
 void OutputFile::discard() {
   if (deferred_ >= 0) {
-    release::current()->file_operation(release::Journal::Kind::discard_file, deferred_);
+    if (!release::restarting()) {
+      journal_->file_operation(release::Journal::Kind::discard_file, deferred_);
+      journal_->file_closed();
+    }
     deferred_ = -1;
     return;
   }

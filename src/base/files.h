@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace release {
+class Journal;
+}
+
 namespace files {
 
 namespace fs = std::filesystem;
@@ -28,8 +32,8 @@ bool ascii_iequal(std::string_view a, std::string_view b);
 fs::path find_input(const fs::path& dir, std::string_view name);
 void forget_input_folders();
 
-// An output file written whole or not at all. On a worker thread of a run (base/release.h) the
-// operations are recorded for the driver, which performs them in order, and succeed for now.
+// An output file written whole or not at all. While the thread's journal records the run
+// (base/release.h) the operations are recorded, to be performed in order, and succeed for now.
 // open() creates a temporary file beside the final
 // one; commit() writes the bytes, flushes, closes and renames the temporary over the final name
 // (replacing an earlier file). On any failure, and when the object is destroyed without a
@@ -57,7 +61,8 @@ class OutputFile {
 
  private:
   std::FILE* file_ = nullptr;
-  int deferred_ = -1;  // on a worker thread: the file's number in the thread's journal
+  int deferred_ = -1;  // while a journal records the run: the file's number in it
+  release::Journal* journal_ = nullptr;
   fs::path final_;
   fs::path temporary_;
   bool failed_ = false;

@@ -1,6 +1,8 @@
 #include "base/log.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -23,6 +25,20 @@ void flush_log() {
   if (g_log != nullptr) std::fflush(g_log);
 }
 
+// Bytes of text given to the console and to the log file since the program started, and how
+// many of the next ones are not written (they were, before a run started again).
+uint64_t g_console_bytes = 0;
+uint64_t g_log_bytes = 0;
+uint64_t g_console_skip = 0;
+uint64_t g_log_skip = 0;
+
+// Writes the bytes to a stream, less those still to be skipped.
+void put(std::FILE* stream, const char* text, size_t size, uint64_t& skip) {
+  const size_t skipped = static_cast<size_t>(std::min<uint64_t>(skip, size));
+  skip -= skipped;
+  if (stream != nullptr && skipped < size) std::fwrite(text + skipped, 1, size - skipped, stream);
+}
+
 // Writes the bytes to the console and the log file.
 void write_text(const char* text, size_t size) {
   if (release::Journal* journal = release::current()) {
@@ -30,8 +46,10 @@ void write_text(const char* text, size_t size) {
     return;
   }
   if (size > 0) interrupt::g_mid_line = text[size - 1] != '\n';
-  std::fwrite(text, 1, size, stdout);
-  if (g_log != nullptr) std::fwrite(text, 1, size, g_log);
+  put(stdout, text, size, g_console_skip);
+  put(g_log, text, size, g_log_skip);
+  g_console_bytes += size;
+  g_log_bytes += size;
 }
 
 }  // namespace
@@ -100,5 +118,15 @@ void console_write(std::string_view text) {
     journal->write(release::Journal::Kind::console, text);
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  put(stdout, text.data(), text.size(), g_console_skip);
+  g_console_bytes += text.size();
+}
+
+LogPosition log_position() { return LogPosition{g_console_bytes, g_log_bytes}; }
+
+void skip_log_since(const LogPosition& position) {
+  g_console_skip = g_console_bytes - position.console_bytes;
+  g_log_skip = g_log_bytes - position.log_bytes;
+  g_console_bytes = position.console_bytes;
+  g_log_bytes = position.log_bytes;
 }

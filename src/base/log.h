@@ -2,6 +2,7 @@
 // text to standard output and appends the same bytes to output.txt while the log is open.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,16 @@ int log_printf(const char* format, ...) TXT_PRINTF_FORMAT(1, 2);
 void log_write(std::string_view text);
 // Writes text to the console only (notes for whoever watches the run that are not part of its log).
 void console_write(std::string_view text);
+
+// How much text the console and the log have been given so far; skip_log_since makes the text
+// given after that position count as not given, and leaves out as many bytes of what comes next
+// (a run that starts again writes again what it wrote already).
+struct LogPosition {
+  uint64_t console_bytes = 0;
+  uint64_t log_bytes = 0;
+};
+LogPosition log_position();
+void skip_log_since(const LogPosition& position);
 
 // Opens (creating or truncating) the log file; a failure leaves the log on the console only.
 void log_open(const std::string& path);

@@ -160,8 +160,15 @@ int call_module_phase(int index, int phase) {
   int result = 0;
   // Handlers nest (a dependency's phase 1 runs inside another module's phase): the state of the
   // outer call comes back when this one returns.
-  const bool outer_held = g_phase1_held;
-  const int outer_running = g_running;
+  // A run that starts again unwinds through handlers: the outer state comes back then too.
+  struct Outer {
+    bool held = g_phase1_held;
+    int running = g_running;
+    ~Outer() {
+      g_phase1_held = held;
+      g_running = running;
+    }
+  } outer;
   g_running = index;
   g_phase1_held = phase == 1 && (g_run_to_phase5 == kModuleCount || g_run_to_phase5 == index) &&
                   converts_again_in_phase5(index);
@@ -172,8 +179,6 @@ int call_module_phase(int index, int phase) {
   } else {
     result = entry.handler(run_dirs(), phase);
   }
-  g_phase1_held = outer_held;
-  g_running = outer_running;
   if (phase == 1 && result == 0) entry.phase1_failed = true;
   return result;
 }

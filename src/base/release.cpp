@@ -8,6 +8,7 @@ namespace {
 
 thread_local Journal* t_current = nullptr;
 Hook g_before_file_work = nullptr;
+bool g_restarting = false;
 
 }  // namespace
 
@@ -22,6 +23,7 @@ void Journal::write(Kind kind, std::string_view text) {
 }
 
 int Journal::open_file(const std::filesystem::path& path) {
+  ++files_open_;
   entries_.push_back(Entry{Kind::open_file, files_, {}, path, {}});
   return files_++;
 }
@@ -37,6 +39,7 @@ void Journal::driver_action(std::function<void()> action) {
 void Journal::clear() {
   entries_.clear();
   files_ = 0;
+  files_open_ = 0;
   unusable_ = false;
 }
 
@@ -50,6 +53,9 @@ void on_driver(std::function<void()> action) {
     action();
   }
 }
+
+void set_restarting(bool restarting) { g_restarting = restarting; }
+bool restarting() { return g_restarting; }
 
 void set_before_file_work(Hook hook) { g_before_file_work = hook; }
 

@@ -9,9 +9,12 @@
 // recorded lines; otherwise the journal is dropped and the work is done again on the driver.
 //
 // The driver has a journal too while earlier results are still to be released: its log lines
-// wait behind them. Before the driver itself touches a file it calls before_file_work(), which
-// releases everything made before that point, so that files are created, written and renamed
-// in the order of the single-threaded run.
+// and its output files wait behind them, recorded as a worker's are, and its file operations
+// succeed for now too. When one of them then does not, the run cannot go on as it went: it
+// starts again on the driver alone (RestartRun), writing nothing it wrote already. For the file
+// work that cannot wait (a probe whose answer is needed, the scratch folder) the driver calls
+// before_file_work(), which releases everything made before that point first, so that files
+// are created, written and renamed in the order of the single-threaded run.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +47,11 @@ class Journal {
 
   explicit Journal(bool worker) : worker_(worker) {}
 
-  // A worker's journal records file operations; the driver's only holds its log lines.
+  // A worker's journal, or the driver's.
   bool worker() const { return worker_; }
+  // Output files opened through this journal and not yet committed or discarded.
+  int files_open() const { return files_open_; }
+  void file_closed() { --files_open_; }
   void write(Kind kind, std::string_view text);
   int open_file(const std::filesystem::path& path);
   void file_operation(Kind kind, int file, std::string_view text = {});
@@ -62,6 +68,7 @@ class Journal {
   bool worker_;
   bool unusable_ = false;
   int files_ = 0;
+  int files_open_ = 0;
   std::vector<Entry> entries_;
 };
 
@@ -73,6 +80,13 @@ inline Journal* worker_journal() {
   Journal* journal = current();
   return journal != nullptr && journal->worker() ? journal : nullptr;
 }
+
+// Thrown on the driver when a file operation its journal recorded did not succeed: the run
+// starts again from its first module, on the driver alone.
+struct RestartRun {};
+// Set while a restart unwinds: output files then forget their journals (gone or going).
+void set_restarting(bool restarting);
+bool restarting();
 
 // Runs the action now, or, on a worker, records it for the driver.
 void on_driver(std::function<void()> action);

@@ -15,6 +15,8 @@
 #include "driver/workers.h"
 #include "engine/conversion.h"
 #include "formula/formula_store.h"
+#include "lookups/code_list.h"
+#include "lookups/strings.h"
 #include "lookups/declaration.h"
 #include "tables/lookup_columns.h"
 
@@ -165,10 +167,12 @@ class Walk {
     release::set_before_file_work(&Walk::release_all_now);
   }
   ~Walk() {
-    release_all();
+    release::set_current(nullptr);
     release::set_before_file_work(nullptr);
     s_walk = nullptr;
   }
+  // Releases every turn still out (a RestartRun may come of it).
+  void finish() { release_all(); }
   Walk(const Walk&) = delete;
   Walk& operator=(const Walk&) = delete;
 
@@ -251,7 +255,16 @@ class Walk {
   }
 
   static void release_all_now() {
-    if (s_walk != nullptr && !s_walk->releasing_) s_walk->release_all();
+    if (s_walk == nullptr || s_walk->releasing_) return;
+    const release::Journal* waiting = release::current();
+    // A file of the driver's own that waits in its journal, half made, cannot be released now.
+    if (waiting != nullptr && waiting->files_open() > 0) restart();
+    s_walk->release_all();
+  }
+
+  [[noreturn]] static void restart() {
+    release::set_restarting(true);
+    throw release::RestartRun{};
   }
 
   void release_front() {
@@ -287,10 +300,9 @@ class Walk {
       run = run_phases(turn->index, turn->from, 5, true);
     }
     end_turn(turn->index, run.succeeded, totals_);
-    for (const release::Journal::Entry& line : turn->after.entries()) {
-      if (line.kind == release::Journal::Kind::log) log_write(line.text);
-      if (line.kind == release::Journal::Kind::console) console_write(line.text);
-    }
+    // What the driver did while the turn was out: its lines, and its files, which it took to be
+    // written; when one of them is not, the run starts again.
+    if (!replay(turn->after)) restart();
     releasing_ = false;
     const std::lock_guard lock(mutex_);
     release::set_current(turns_.empty() ? nullptr : &turns_.back()->after);
@@ -298,25 +310,70 @@ class Walk {
 
   static inline Walk* s_walk = nullptr;
   RunTotals& totals_;
-  std::optional<WorkerPool> pool_;
   std::mutex mutex_;
   std::condition_variable finished_;
   std::deque<std::shared_ptr<Turn>> turns_;
   bool trusted_ = true;
   bool releasing_ = false;
+  // Last, so that it is the first to go: its threads end (they run what is still queued, turns
+  // the driver took back, which find themselves started) before what their jobs use.
+  std::optional<WorkerPool> pool_;
 };
+
+// What a run changes as it goes, as it was when the walk started: a restart puts it back.
+struct RunStart {
+  std::vector<std::string> turn_states;
+  int32_t tc = 0;
+  unsigned temporary_serial = 0;
+  LogPosition log;
+
+  RunStart() : tc(tc_offset()), temporary_serial(files::temporary_serial()), log(log_position()) {
+    for (int index = 0; index < kModuleCount; ++index) turn_states.push_back(saved_turn_state(index));
+  }
+  void restore() const {
+    reset_code_lists();
+    reset_string_tables();
+    reset_formula_stores();
+    forget_held_tables();
+    for (int index = 0; index < kModuleCount; ++index) {
+      ModuleEntry& entry = module_entry(index);
+      entry.phase_reached = 0;
+      entry.phase1_failed = false;
+      restore_turn_state(index, turn_states[static_cast<size_t>(index)]);
+    }
+    set_tc_offset(tc);
+    files::set_temporary_serial(temporary_serial);
+    // What was written already is not written again.
+    skip_log_since(log);
+  }
+};
+
+RunTotals walk_modules(int selected, int workers) {
+  RunTotals totals;
+  Walk walk(workers, totals);
+  for (int index = 0; index < kModuleCount; ++index) {
+    if (selected != kModuleCount && index != selected) continue;
+    walk.turn(index);
+  }
+  walk.finish();
+  return totals;
+}
 
 }  // namespace
 
 RunTotals run_turns(int selected, int workers) {
-  RunTotals totals;
   set_modules_run_to_phase5(selected);
-  {
-    Walk walk(workers, totals);
-    for (int index = 0; index < kModuleCount; ++index) {
-      if (selected != kModuleCount && index != selected) continue;
-      walk.turn(index);
-    }
+  const RunStart start;
+  RunTotals totals;
+  try {
+    totals = walk_modules(selected, workers);
+  } catch (const release::RestartRun&) {
+    // A file the driver took to be written was not: the run is done again on this thread
+    // alone, as a run without workers goes, its files written again (the same bytes) and its
+    // lines from where the released ones end.
+    release::set_restarting(false);
+    start.restore();
+    totals = walk_modules(selected, 0);
   }
   set_modules_run_to_phase5(-1);
   forget_held_tables();

@@ -3,7 +3,9 @@
 // failed write), and the modules listed as converting alone are what the list says.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -103,4 +105,51 @@ TEST(Turns, TheModulesThatConvertAloneDoNothingAfterPhaseOneAndNobodyNeedsThem) 
     EXPECT_EQ(text.substr(after_first), later) << name;
   }
   EXPECT_GT(alone, 0U);
+}
+
+// Tables the driver writes while workers' turns are out (key tables that a later module runs as
+// dependencies), their output names taken by folders: the writes that the driver took to
+// succeed fail when they are released, and the run starts again on the driver alone. Console,
+// log and files are those of a run without workers.
+TEST(Turns, AWriteOfTheDriversThatFailsLaterGivesTheSingleThreadedRun) {
+  struct Run {
+    fixture::RunResult result;
+    std::map<std::string, std::string> files;
+    std::string log;
+  };
+  auto run_with = [](const char* threads) {
+    RunTree tree;
+    samples::write_all_samples({tree.template_dir, tree.bin_dir});
+    for (const char* taken : {"skillcalc.txt", "plrmode.txt"}) {
+      std::filesystem::create_directories(tree.output_dir / taken);
+    }
+    const char* before = std::getenv("TXTREBUILD_THREADS");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("TXTREBUILD_THREADS", threads, 1);
+    Run run{fixture::run_tree(tree, {"-all"}), {}, {}};
+    if (kept) {
+      ::setenv("TXTREBUILD_THREADS", kept->c_str(), 1);
+    } else {
+      ::unsetenv("TXTREBUILD_THREADS");
+    }
+    for (const auto& [name, bytes] : fixture::files_in(tree.output_dir)) run.files[name] = bytes;
+    run.log = fixture::read_file(tree.root.path() / "output.txt");
+    // The folders' names are the tree's own.
+    const std::string root = tree.root.path().string();
+    for (std::string* text : {&run.result.console, &run.log}) {
+      for (size_t at; (at = text->find(root)) != std::string::npos;) text->replace(at, root.size(), "ROOT");
+    }
+    return run;
+  };
+  const Run alone = run_with("0");
+  EXPECT_EQ(alone.result.exit_status, 1);
+  EXPECT_TRUE(fixture::contains(alone.result.console, "Failed list:\r\nplrmode\r\nskillcalc\r\n"))
+      << alone.result.console;
+  for (const char* threads : {"1", "8"}) {
+    const Run threaded = run_with(threads);
+    EXPECT_EQ(threaded.result.exit_status, alone.result.exit_status) << threads;
+    EXPECT_EQ(threaded.result.console, alone.result.console) << threads;
+    EXPECT_EQ(threaded.log, alone.log) << threads;
+    EXPECT_EQ(threaded.files, alone.files) << threads;
+  }
 }
