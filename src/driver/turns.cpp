@@ -188,7 +188,9 @@ class Walk {
       end_turn(index, false, totals_);
       return;
     }
-    const int32_t to_worker = converts_alone(index) && entry.phase_reached == 0 ? 1 : 5;
+    // Phases 1 and 2 run dependencies and load what others read; phases 3 and 4 only read what
+    // is made (the levels module joins its compiled files again in each).
+    const int32_t to_worker = converts_alone(index) && entry.phase_reached == 0 ? 1 : 3;
     if (entry.phase_reached + 1 < to_worker) {
       const PhasesRun run = run_phases(index, entry.phase_reached + 1, to_worker - 1, true);
       if (!run.succeeded) {

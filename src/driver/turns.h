@@ -1,7 +1,7 @@
 // The module-major walk of a run: each module's turn runs its phases 1 to 5 in registry order.
 //
 // With workers (driver/workers.h), the part of a turn whose inputs are settled goes to a worker:
-// phase 5 of every module, and the whole turn of a module that converts alone in phase 1
+// phases 3 to 5 of every module, and the whole turn of a module that converts alone in phase 1
 // (converts_alone in base/registry.h). Settled means that every code list, the string tables
 // and every formula store that the module's declared columns read were made before the turn
 // (their providers have run phase 1, the stores are loaded). The driver thread keeps the rest
