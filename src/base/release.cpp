@@ -1,5 +1,6 @@
 #include "base/release.h"
 
+#include <atomic>
 #include <utility>
 
 namespace release {
@@ -8,7 +9,7 @@ namespace {
 
 thread_local Journal* t_current = nullptr;
 Hook g_before_file_work = nullptr;
-bool g_restarting = false;
+std::atomic<bool> g_restarting = false;  // read by the workers' files too
 
 }  // namespace
 
