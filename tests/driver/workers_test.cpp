@@ -9,6 +9,7 @@
 
 #include "sample_kit.h"
 #include "support/fixture.h"
+#include "support/in_process.h"
 
 TEST(Workers, TheSettingTakesANumberFromZeroTo64AndIgnoresAnythingElse) {
   const int fallback = std::clamp(usable_processors() - 1, 0, 8);
