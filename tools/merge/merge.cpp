@@ -155,7 +155,18 @@ class Merger {
       }
       merged_.append("\r\n");
     }
+    // Where the three headers are equal, every column of the result is the column of the same place
+    // in each version, so a row whose three lines are equal byte for byte is its line again when
+    // that line has the header's cells (it is written as it stands): only other rows are split.
+    const bool same_columns = base_.header == mine_.header && mine_.header == theirs_.header;
     for (const Place& row : rows.kept) {
+      if (same_columns && row.base != kNone && row.mine != kNone && row.theirs != kNone) {
+        const std::string_view line = mine_.line(row.mine);
+        if (line == base_.line(row.base) && line == theirs_.line(row.theirs) && mine_.line_is_written_row(row.mine)) {
+          merged_.append(line).append("\r\n");
+          continue;
+        }
+      }
       const std::string name = row_name(row);
       for (size_t c = 0; c < columns.kept.size(); ++c) {
         if (c != 0) merged_.push_back('\t');
@@ -189,9 +200,27 @@ class Merger {
     return table_text::row_name(base_, row.base, by_name_);
   }
 
-  Cell cell_at(const Place& row, const Place& column) const {
-    Cell cell = {base_.cell(row.base, column.base), mine_.cell(row.mine, column.mine),
-                 theirs_.cell(row.theirs, column.theirs), row.mine != kNone && column.mine != kNone,
+  // The cells of a row of the three versions, split when the row is first asked for (rows are
+  // walked one at a time).
+  void load(const Place& row) {
+    if (row.base == loaded_[0] && row.mine == loaded_[1] && row.theirs == loaded_[2]) return;
+    const size_t indexes[3] = {row.base, row.mine, row.theirs};
+    const Table* tables[3] = {&base_, &mine_, &theirs_};
+    for (size_t v = 0; v < 3; ++v) {
+      loaded_[v] = indexes[v];
+      row_cells_[v].clear();
+      if (indexes[v] != kNone) tables[v]->split_row(indexes[v], row_cells_[v]);
+    }
+  }
+  // The cell of the loaded row of version v (0 base, 1 mine, 2 theirs) under column c.
+  std::string_view loaded_cell(size_t v, size_t c) const {
+    return c < row_cells_[v].size() ? row_cells_[v][c] : std::string_view();
+  }
+
+  Cell cell_at(const Place& row, const Place& column) {
+    load(row);
+    Cell cell = {loaded_cell(0, column.base), loaded_cell(1, column.mine), loaded_cell(2, column.theirs),
+                 row.mine != kNone && column.mine != kNone,
                  row.theirs != kNone && column.theirs != kNone, false, false, false};
     cell.mine_same = cell.mine == cell.base;
     cell.theirs_same = cell.theirs == cell.base;
@@ -252,9 +281,15 @@ class Merger {
       for (const Place& column : columns.kept) vote(row, name, column);
       for (const Place& column : columns.removed) vote(row, name, column);
     }
-    for (const Place& column : columns.removed) {
-      if (column.mine == kNone && column.theirs == kNone) continue;
-      for (const Place& row : rows.kept) vote(row, row_name(row), column);
+    // Row by row, so that each row is split once (each column's votes still come in row order).
+    bool removed_column_kept = false;
+    for (const Place& column : columns.removed) removed_column_kept |= column.mine != kNone || column.theirs != kNone;
+    for (const Place& row : rows.kept) {
+      if (!removed_column_kept) break;
+      const std::string name = row_name(row);
+      for (const Place& column : columns.removed) {
+        if (column.mine != kNone || column.theirs != kNone) vote(row, name, column);
+      }
     }
     const auto settle = [&](const std::vector<Votes>& votes, const Arrangement& arrangement, bool of_rows,
                             std::vector<char>& back) {
@@ -282,9 +317,10 @@ class Merger {
   std::string_view kept_cell(const Place& row, const std::string& name, const Place& column) {
     if (!row.back && !column.back) {
       // The common case, decided at once: neither side changed the cell's bytes.
-      const std::string_view base = base_.cell(row.base, column.base);
-      const std::string_view mine = mine_.cell(row.mine, column.mine);
-      if (mine == base && theirs_.cell(row.theirs, column.theirs) == base) return mine;
+      load(row);
+      const std::string_view base = loaded_cell(0, column.base);
+      const std::string_view mine = loaded_cell(1, column.mine);
+      if (mine == base && loaded_cell(2, column.theirs) == base) return mine;
     }
     const Cell cell = cell_at(row, column);
     counts_.respelled += cells_ != nullptr && cell.respelled();
@@ -368,6 +404,9 @@ class Merger {
   std::vector<compiled::ColumnRule> mine_rules_;
   std::vector<compiled::ColumnRule> theirs_rules_;
   Counts counts_;
+  // The row whose cells are split (its index in base, mine and theirs) and its cells.
+  size_t loaded_[3] = {kNone - 1, kNone - 1, kNone - 1};
+  std::vector<std::string_view> row_cells_[3];
 };
 
 std::string count_text(size_t value) { return std::to_string(value); }

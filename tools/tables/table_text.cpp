@@ -43,15 +43,79 @@ Table parse_table(std::string_view text) {
     const std::string_view line = text.substr(start, end - start);
     if (header) {
       split_cells(line, kNone, table.header);
-      table.row_start.push_back(0);
       header = false;
+      // About as many rows as the header's line is long suggests (cells are a few bytes each).
+      table.lines_.reserve(text.size() / (line.size() + 2) + 16);
     } else {
-      split_cells(line, table.header.size(), table.cells);
-      table.row_start.push_back(table.cells.size());
+      table.lines_.push_back(line);
     }
     start = next;
   }
+  table.lines_.shrink_to_fit();
   return table;
+}
+
+bool Table::line_is_written_row(size_t r) const {
+  const std::string_view text = lines_[r];
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\t')) + 1 == header.size();
+}
+
+void Table::split_row(size_t r, std::vector<std::string_view>& cells) const {
+  cells.clear();
+  split_cells(lines_[r], header.size(), cells);
+}
+
+std::span<const std::string_view> Table::row(size_t r) const {
+  if (kept_.empty()) kept_.assign(lines_.size(), {0, 0});
+  std::pair<size_t, size_t>& kept = kept_[r];
+  if (kept.first == 0) {
+    const size_t first = kept_cells_.size();
+    split_cells(lines_[r], header.size(), kept_cells_);
+    kept = {first + 1, kept_cells_.size() - first};
+  }
+  return {kept_cells_.data() + kept.first - 1, kept.second};
+}
+
+uint64_t Table::hash_name(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+size_t Table::NameIndex::find(const Table& table, std::string_view name, uint64_t hash) const {
+  if (slots.empty()) return kNone;
+  const size_t mask = slots.size() - 1;
+  for (size_t s = hash & mask;; s = (s + 1) & mask) {
+    const size_t row = slots[s];
+    if (row == 0) return kNone;
+    if (hashes[row - 1] == hash && table.first_cell(row - 1) == name) return row - 1;
+  }
+}
+
+const Table::NameIndex& Table::names() const {
+  if (names_made_) return names_;
+  names_made_ = true;
+  NameIndex& index = names_;
+  index.hashes.resize(lines_.size());
+  size_t size = 16;
+  while (size < 2 * lines_.size()) size *= 2;
+  index.slots.assign(size, 0);
+  const size_t mask = size - 1;
+  for (size_t r = 0; r < lines_.size(); ++r) {
+    const std::string_view name = first_cell(r);
+    const uint64_t hash = hash_name(name);
+    index.hashes[r] = hash;
+    if (name.empty()) index.unique_names = false;
+    // The first row of a name is the one found; a later row of the same name is not entered.
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+      const size_t row = index.slots[s];
+      if (row == 0) {
+        index.slots[s] = r + 1;
+        break;
+      }
+      if (index.hashes[row - 1] == hash && first_cell(row - 1) == name) {
+        index.unique_names = false;
+        break;
+      }
+    }
+  }
+  return index;
 }
 
 Matching match_columns(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second) {
@@ -85,15 +149,7 @@ Matching match_columns(const std::vector<std::string_view>& first, const std::ve
   return columns;
 }
 
-bool has_row_names(const Table& table) {
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(table.rows());
-  for (size_t r = 0; r < table.rows(); ++r) {
-    const std::string_view name = table.row(r)[0];
-    if (name.empty() || !seen.insert(name).second) return false;
-  }
-  return true;
-}
+bool has_row_names(const Table& table) { return table.names().unique_names; }
 
 bool rows_by_name(std::initializer_list<const Table*> versions) {
   return std::all_of(versions.begin(), versions.end(), [](const Table* table) { return has_row_names(*table); });
@@ -108,20 +164,19 @@ Matching match_rows(const Table& first, const Table& second, bool by_name) {
     for (size_t r = 0; r < both; ++r) rows.first_of_second[r] = rows.second_of_first[r] = r;
     return rows;
   }
-  std::unordered_map<std::string_view, size_t> first_rows;
-  first_rows.reserve(first.rows());
-  for (size_t r = 0; r < first.rows(); ++r) first_rows.emplace(first.row(r)[0], r);
+  const Table::NameIndex& first_names = first.names();
+  const Table::NameIndex& second_names = second.names();
   for (size_t r = 0; r < second.rows(); ++r) {
-    const auto found = first_rows.find(second.row(r)[0]);
-    if (found == first_rows.end()) continue;
-    rows.first_of_second[r] = found->second;
-    rows.second_of_first[found->second] = r;
+    const size_t found = first_names.find(first, second.first_cell(r), second_names.hashes[r]);
+    if (found == kNone) continue;
+    rows.first_of_second[r] = found;
+    rows.second_of_first[found] = r;
   }
   return rows;
 }
 
 std::string row_name(const Table& table, size_t r, bool by_name) {
-  return by_name ? std::string(table.row(r)[0]) : std::to_string(r + 1);
+  return by_name ? std::string(table.first_cell(r)) : std::to_string(r + 1);
 }
 
 std::string display(const fs::path& path) {

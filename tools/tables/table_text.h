@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
@@ -28,22 +29,55 @@ namespace fs = std::filesystem;
 // An index that is not there: a row or column one version lacks, a table one folder lacks.
 inline constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
-// A table split into cells. The views point into the text it was parsed from; data rows keep
-// only the cells under the header's columns.
-struct Table {
+// A table as its lines: the header split into cells, each data row kept as the bytes of its line
+// (a view into the text it was parsed from, without the line end) and split into cells only when
+// asked. Most rows of two versions of a table are equal byte for byte, so the companions compare
+// lines first and split only those that differ (split_row, into a vector the caller reuses); the
+// few rows a page shows are split once and kept (row, cell). A data row's cells are those under
+// the header's columns: cells past them are dropped, and a short row has fewer.
+class Table {
+ public:
   std::vector<std::string_view> header;
-  std::vector<std::string_view> cells;  // the data rows' cells, one row after the other
-  std::vector<size_t> row_start;        // row r is cells[row_start[r], row_start[r + 1])
 
-  size_t rows() const { return row_start.empty() ? 0 : row_start.size() - 1; }
-  std::span<const std::string_view> row(size_t r) const {
-    return {cells.data() + row_start[r], row_start[r + 1] - row_start[r]};
-  }
+  size_t rows() const { return lines_.size(); }
+  // Row r's line, without its line end.
+  std::string_view line(size_t r) const { return lines_[r]; }
+  // Row r's first cell (its name when rows go by name).
+  std::string_view first_cell(size_t r) const { return lines_[r].substr(0, lines_[r].find('\t')); }
+  // Whether row r has exactly the header's cells, so that its cells joined by tabs are its line.
+  bool line_is_written_row(size_t r) const;
+  // Row r's cells into `cells` (what it held is replaced); the views point into the text.
+  void split_row(size_t r, std::vector<std::string_view>& cells) const;
+  // Row r's cells, split on first use and kept with the table.
+  std::span<const std::string_view> row(size_t r) const;
   // The cell of row r under column c; empty when the row is shorter (r and c may be kNone).
   std::string_view cell(size_t r, size_t c) const {
-    if (r == kNone || c == kNone || c >= row_start[r + 1] - row_start[r]) return {};
-    return cells[row_start[r] + c];
+    if (r == kNone || c == kNone) return {};
+    const std::span<const std::string_view> cells = row(r);
+    return c < cells.size() ? cells[c] : std::string_view();
   }
+
+  // The rows by a hash of their first cell, made on first use: for each hash slot (a power of
+  // two of them, at least twice the rows) a row + 1, or 0 for none; `unique_names` whether every
+  // first cell is non-empty and no two are equal.
+  struct NameIndex {
+    std::vector<size_t> slots;
+    std::vector<uint64_t> hashes;  // of each row's first cell
+    bool unique_names = true;
+    size_t find(const Table& table, std::string_view name, uint64_t hash) const;
+  };
+  const NameIndex& names() const;
+  static uint64_t hash_name(std::string_view name);
+
+ private:
+  friend Table parse_table(std::string_view text);
+  std::vector<std::string_view> lines_;
+  // The rows split by row(): each row's first cell in kept_cells_ + 1 (0: not split yet) and its
+  // count of cells.
+  mutable std::vector<std::string_view> kept_cells_;
+  mutable std::vector<std::pair<size_t, size_t>> kept_;
+  mutable NameIndex names_;
+  mutable bool names_made_ = false;
 };
 
 Table parse_table(std::string_view text);
