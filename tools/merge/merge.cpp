@@ -104,8 +104,9 @@ struct Cell {
 class Merger {
  public:
   Merger(std::string_view name, const Table& base, const Table& mine, const Table& theirs, Decisions* decisions,
-         const MarkVisitor* visit, std::string& merged, std::string& conflicts, const CellRules* cells)
-      : name_(name), base_(base), mine_(mine), theirs_(theirs),
+         const MarkVisitor* visit, std::string& merged, std::string& conflicts, const CellRules* cells,
+         const Spill* spill)
+      : spill_(spill), name_(name), base_(base), mine_(mine), theirs_(theirs),
         decisions_(decisions != nullptr && decisions->names_table(name) ? decisions : nullptr), visit_(visit),
         merged_(merged), conflicts_(conflicts), by_name_(table_text::rows_by_name({&base, &mine, &theirs})),
         cells_(cells != nullptr && cells->rules->known() ? cells : nullptr) {
@@ -164,6 +165,7 @@ class Merger {
         const std::string_view line = mine_.line(row.mine);
         if (line == base_.line(row.base) && line == theirs_.line(row.theirs) && mine_.line_is_written_row(row.mine)) {
           merged_.append(line).append("\r\n");
+          spill_if_large();
           continue;
         }
       }
@@ -174,6 +176,7 @@ class Merger {
       }
       merged_.append("\r\n");
       for (const Place& column : columns.removed) removed_cell(row, name, column);
+      spill_if_large();
     }
     // Rows the result lacks: where one side removed a row the other changed, and (for the page)
     // BASE's cells.
@@ -188,6 +191,14 @@ class Merger {
   }
 
  private:
+  void spill_if_large() {
+    if (spill_ == nullptr || merged_.size() < kSpillBytes) return;
+    (*spill_)(merged_);
+    merged_.clear();
+  }
+
+  const Spill* spill_;
+
   std::string_view header(const Place& column) const {
     if (column.mine != kNone) return mine_.header[column.mine];
     if (column.theirs != kNone) return theirs_.header[column.theirs];
@@ -438,8 +449,9 @@ Counts& Counts::operator+=(const Counts& other) {
 
 bool merge_tables(std::string_view table_name, const Table& base, const Table& mine, const Table& theirs,
                   Decisions* decisions, const MarkVisitor* visit, std::string& merged, std::string& conflicts,
-                  Counts& counts, std::string& error, const CellRules* cells) {
-  return Merger(table_name, base, mine, theirs, decisions, visit, merged, conflicts, cells).merge(counts, error);
+                  Counts& counts, std::string& error, const CellRules* cells, const Spill* spill) {
+  return Merger(table_name, base, mine, theirs, decisions, visit, merged, conflicts, cells, spill)
+      .merge(counts, error);
 }
 
 std::string merged_line(std::string_view name, const Counts& counts, bool respelled) {

@@ -1,6 +1,8 @@
 #include "table_text.h"
 
 #include <algorithm>
+#include <fstream>
+#include <new>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -46,12 +48,16 @@ Table parse_table(std::string_view text) {
       header = false;
       // About as many rows as the header's line is long suggests (cells are a few bytes each).
       table.lines_.reserve(text.size() / (line.size() + 2) + 16);
+      table.name_hashes_.reserve(table.lines_.capacity());
     } else {
       table.lines_.push_back(line);
+      const size_t tab = line.find('\t');
+      table.name_hashes_.push_back(Table::hash_name(tab == std::string_view::npos ? line : line.substr(0, tab)));
     }
     start = next;
   }
   table.lines_.shrink_to_fit();
+  table.name_hashes_.shrink_to_fit();
   return table;
 }
 
@@ -84,7 +90,7 @@ size_t Table::NameIndex::find(const Table& table, std::string_view name, uint64_
   for (size_t s = hash & mask;; s = (s + 1) & mask) {
     const size_t row = slots[s];
     if (row == 0) return kNone;
-    if (hashes[row - 1] == hash && table.first_cell(row - 1) == name) return row - 1;
+    if (table.name_hashes_[row - 1] == hash && table.first_cell(row - 1) == name) return row - 1;
   }
 }
 
@@ -92,16 +98,14 @@ const Table::NameIndex& Table::names() const {
   if (names_made_) return names_;
   names_made_ = true;
   NameIndex& index = names_;
-  index.hashes.resize(lines_.size());
   size_t size = 16;
   while (size < 2 * lines_.size()) size *= 2;
   index.slots.assign(size, 0);
   const size_t mask = size - 1;
   for (size_t r = 0; r < lines_.size(); ++r) {
-    const std::string_view name = first_cell(r);
-    const uint64_t hash = hash_name(name);
-    index.hashes[r] = hash;
-    if (name.empty()) index.unique_names = false;
+    const uint64_t hash = name_hashes_[r];
+    // An empty first cell: the line is empty or starts with a tab.
+    if (lines_[r].empty() || lines_[r][0] == '\t') index.unique_names = false;
     // The first row of a name is the one found; a later row of the same name is not entered.
     for (size_t s = hash & mask;; s = (s + 1) & mask) {
       const size_t row = index.slots[s];
@@ -109,7 +113,7 @@ const Table::NameIndex& Table::names() const {
         index.slots[s] = r + 1;
         break;
       }
-      if (index.hashes[row - 1] == hash && first_cell(row - 1) == name) {
+      if (name_hashes_[row - 1] == hash && first_cell(row - 1) == first_cell(r)) {
         index.unique_names = false;
         break;
       }
@@ -165,9 +169,8 @@ Matching match_rows(const Table& first, const Table& second, bool by_name) {
     return rows;
   }
   const Table::NameIndex& first_names = first.names();
-  const Table::NameIndex& second_names = second.names();
   for (size_t r = 0; r < second.rows(); ++r) {
-    const size_t found = first_names.find(first, second.first_cell(r), second_names.hashes[r]);
+    const size_t found = first_names.find(first, second.first_cell(r), second.name_hash(r));
     if (found == kNone) continue;
     rows.first_of_second[r] = found;
     rows.second_of_first[found] = r;
@@ -186,6 +189,31 @@ std::string display(const fs::path& path) {
     const std::u8string bytes = path.u8string();
     return std::string(bytes.begin(), bytes.end());
   }
+}
+
+std::optional<FileBytes> read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::error_code error;
+  const uintmax_t size = fs::file_size(path, error);
+  FileBytes bytes;
+  if (!error && size > 0 && size < std::numeric_limits<size_t>::max() / 2) {
+    bytes.data_.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (bytes.data_ != nullptr) {
+      in.read(bytes.data_.get(), static_cast<std::streamsize>(size));
+      bytes.size_ = static_cast<size_t>(in.gcount());
+      if (in.bad()) return std::nullopt;
+      if (bytes.size_ == size && in.peek() == std::ifstream::traits_type::eof()) return bytes;
+    }
+  }
+  // A file whose size was not known, or that changed while read: read as it comes.
+  in.close();
+  const std::optional<std::string> text = files::read_file(path);
+  if (!text) return std::nullopt;
+  bytes.data_.reset(new char[text->size() + 1]);
+  std::copy(text->begin(), text->end(), bytes.data_.get());
+  bytes.size_ = text->size();
+  return bytes;
 }
 
 bool list_tables(const fs::path& dir, std::vector<TableFile>& tables, std::string& error) {

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,21 +59,25 @@ class Table {
     return c < cells.size() ? cells[c] : std::string_view();
   }
 
-  // The rows by a hash of their first cell, made on first use: for each hash slot (a power of
+  // The hash of row r's first cell, taken as the table is parsed (while its line is at hand).
+  uint64_t name_hash(size_t r) const { return name_hashes_[r]; }
+  static uint64_t hash_name(std::string_view name);
+
+  // The rows by the hashes of their first cells, made on first use: for each slot (a power of
   // two of them, at least twice the rows) a row + 1, or 0 for none; `unique_names` whether every
   // first cell is non-empty and no two are equal.
   struct NameIndex {
     std::vector<size_t> slots;
-    std::vector<uint64_t> hashes;  // of each row's first cell
     bool unique_names = true;
+    // The first row whose first cell is `name` (of this hash), or kNone.
     size_t find(const Table& table, std::string_view name, uint64_t hash) const;
   };
   const NameIndex& names() const;
-  static uint64_t hash_name(std::string_view name);
 
  private:
   friend Table parse_table(std::string_view text);
   std::vector<std::string_view> lines_;
+  std::vector<uint64_t> name_hashes_;
   // The rows split by row(): each row's first cell in kept_cells_ + 1 (0: not split yet) and its
   // count of cells.
   mutable std::vector<std::string_view> kept_cells_;
@@ -104,6 +110,22 @@ Matching match_rows(const Table& first, const Table& second, bool by_name);
 
 // The name of row r: its first cell, or its number when rows go by position.
 std::string row_name(const Table& table, size_t r, bool by_name);
+
+// A file's bytes, read whole (into memory that is not cleared first: a table's bytes are most of
+// what the companions hold).
+class FileBytes {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+  size_t size() const { return size_; }
+
+ private:
+  friend std::optional<FileBytes> read_bytes(const fs::path& path);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+
+// The bytes of a file, or nothing when it cannot be read.
+std::optional<FileBytes> read_bytes(const fs::path& path);
 
 // A table file of a folder: its name (as bytes; UTF-8 on Windows) and its path.
 struct TableFile {
