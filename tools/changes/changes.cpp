@@ -104,11 +104,12 @@ class Comparer {
   // for byte have equal cells: only rows whose lines differ are split.
   Counts compare() {
     const bool by_name = table_text::rows_by_name({&before_, &after_});
-    const table_text::Matching rows = table_text::match_rows(before_, after_, by_name);
+    std::vector<char> same_lines;
+    const table_text::Matching rows = table_text::match_rows(before_, after_, by_name, &same_lines);
     const bool same_columns = before_.header == after_.header;
     for (size_t r = 0; r < after_.rows(); ++r) {
       const size_t i = rows.first_of_second[r];
-      if (i != kNone && same_columns && before_.line(i) == after_.line(r)) continue;
+      if (same_columns && same_lines[r] != 0) continue;
       const std::string name = table_text::row_name(after_, r, by_name);
       if (i == kNone) {
         ++counts_.rows_added;

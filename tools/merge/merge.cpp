@@ -127,9 +127,12 @@ class Merger {
     const Matching column_matches[3] = {table_text::match_columns(base_.header, mine_.header),
                                         table_text::match_columns(base_.header, theirs_.header),
                                         table_text::match_columns(mine_.header, theirs_.header)};
-    const Matching row_matches[3] = {table_text::match_rows(base_, mine_, by_name_),
+    // Whether each MINE row's line is its BASE row's, and each THEIRS row's its MINE row's.
+    std::vector<char> mine_as_base;
+    std::vector<char> theirs_as_mine;
+    const Matching row_matches[3] = {table_text::match_rows(base_, mine_, by_name_, &mine_as_base),
                                      table_text::match_rows(base_, theirs_, by_name_),
-                                     table_text::match_rows(mine_, theirs_, by_name_)};
+                                     table_text::match_rows(mine_, theirs_, by_name_, &theirs_as_mine)};
     Arrangement columns = arrange(column_matches[0], column_matches[1], column_matches[2], false, {});
     Arrangement rows = arrange(row_matches[0], row_matches[1], row_matches[2], true, {});
     if (decisions_ != nullptr) {
@@ -161,10 +164,10 @@ class Merger {
     // that line has the header's cells (it is written as it stands): only other rows are split.
     const bool same_columns = base_.header == mine_.header && mine_.header == theirs_.header;
     for (const Place& row : rows.kept) {
-      if (same_columns && row.base != kNone && row.mine != kNone && row.theirs != kNone) {
-        const std::string_view line = mine_.line(row.mine);
-        if (line == base_.line(row.base) && line == theirs_.line(row.theirs) && mine_.line_is_written_row(row.mine)) {
-          merged_.append(line).append("\r\n");
+      if (same_columns && row.base != kNone && row.mine != kNone && row.theirs != kNone &&
+          mine_as_base[row.mine] != 0 && theirs_as_mine[row.theirs] != 0) {
+        if (mine_.line_is_written_row(row.mine)) {
+          merged_.append(mine_.line(row.mine)).append("\r\n");
           spill_if_large();
           continue;
         }

@@ -1,6 +1,8 @@
 #include "table_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <system_error>
@@ -13,18 +15,21 @@ namespace table_text {
 
 namespace {
 
-// Appends the cells of one line, at most `limit` of them.
+// Appends the cells of one line, at most `limit` of them. Cells are mostly a byte or two, so the
+// bytes are looked at one by one (a library search per cell costs more than the cell).
 void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells) {
-  size_t start = 0;
-  for (size_t taken = 0; taken < limit; ++taken) {
-    const size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      cells.push_back(line.substr(start));
-      return;
-    }
-    cells.push_back(line.substr(start, tab - start));
-    start = tab + 1;
+  if (limit == 0) return;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* start = begin;
+  size_t taken = 0;
+  for (const char* at = begin; at != end; ++at) {
+    if (*at != '\t') continue;
+    cells.emplace_back(start, static_cast<size_t>(at - start));
+    start = at + 1;
+    if (++taken == limit) return;  // the cells past the header's are left out
   }
+  cells.emplace_back(start, static_cast<size_t>(end - start));
 }
 
 }  // namespace
@@ -62,8 +67,22 @@ Table parse_table(std::string_view text) {
 }
 
 bool Table::line_is_written_row(size_t r) const {
+  // The tabs counted eight bytes at a time: a byte of x ^ tabs is zero where the byte is a tab.
   const std::string_view text = lines_[r];
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\t')) + 1 == header.size();
+  constexpr uint64_t kTabs = 0x0909090909090909ULL;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  size_t tabs = 0;
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    const uint64_t x = word ^ kTabs;
+    // The high bit of each byte set exactly where the byte of x is zero.
+    const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    tabs += static_cast<size_t>(std::popcount(zero));
+  }
+  for (; at < text.size(); ++at) tabs += text[at] == '\t';
+  return tabs + 1 == header.size();
 }
 
 void Table::split_row(size_t r, std::vector<std::string_view>& cells) const {
@@ -159,13 +178,17 @@ bool rows_by_name(std::initializer_list<const Table*> versions) {
   return std::all_of(versions.begin(), versions.end(), [](const Table* table) { return has_row_names(*table); });
 }
 
-Matching match_rows(const Table& first, const Table& second, bool by_name) {
+Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines) {
   Matching rows;
   rows.first_of_second.assign(second.rows(), kNone);
   rows.second_of_first.assign(first.rows(), kNone);
+  if (same_lines != nullptr) same_lines->assign(second.rows(), 0);
   if (!by_name) {
     const size_t both = std::min(first.rows(), second.rows());
-    for (size_t r = 0; r < both; ++r) rows.first_of_second[r] = rows.second_of_first[r] = r;
+    for (size_t r = 0; r < both; ++r) {
+      rows.first_of_second[r] = rows.second_of_first[r] = r;
+      if (same_lines != nullptr) (*same_lines)[r] = first.line(r) == second.line(r);
+    }
     return rows;
   }
   const Table::NameIndex& first_names = first.names();
@@ -174,6 +197,7 @@ Matching match_rows(const Table& first, const Table& second, bool by_name) {
     if (found == kNone) continue;
     rows.first_of_second[r] = found;
     rows.second_of_first[found] = r;
+    if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
   }
   return rows;
 }

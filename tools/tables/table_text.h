@@ -105,8 +105,10 @@ bool has_row_names(const Table& table);
 // has row names; otherwise by position.
 bool rows_by_name(std::initializer_list<const Table*> versions);
 
-// Rows by name (by_name) or by position.
-Matching match_rows(const Table& first, const Table& second, bool by_name);
+// Rows by name (by_name) or by position. With `same_lines`, for each row of the second version
+// whether its line is byte for byte the line of the row it is identified with (0 for a row the
+// first lacks): found while the pair is at hand.
+Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines = nullptr);
 
 // The name of row r: its first cell, or its number when rows go by position.
 std::string row_name(const Table& table, size_t r, bool by_name);
