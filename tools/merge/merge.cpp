@@ -130,9 +130,10 @@ class Merger {
     // Whether each MINE row's line is its BASE row's, and each THEIRS row's its MINE row's.
     std::vector<char> mine_as_base;
     std::vector<char> theirs_as_mine;
-    const Matching row_matches[3] = {table_text::match_rows(base_, mine_, by_name_, &mine_as_base),
-                                     table_text::match_rows(base_, theirs_, by_name_),
-                                     table_text::match_rows(mine_, theirs_, by_name_, &theirs_as_mine)};
+    Matching row_matches[3] = {table_text::match_rows(base_, mine_, by_name_, &mine_as_base), {},
+                               table_text::match_rows(mine_, theirs_, by_name_, &theirs_as_mine)};
+    row_matches[1] = by_name_ ? table_text::match_rows_through(base_, theirs_, row_matches[0], row_matches[2])
+                              : table_text::match_rows(base_, theirs_, false);
     Arrangement columns = arrange(column_matches[0], column_matches[1], column_matches[2], false, {});
     Arrangement rows = arrange(row_matches[0], row_matches[1], row_matches[2], true, {});
     if (decisions_ != nullptr) {

@@ -1,7 +1,6 @@
 #include "table_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <fstream>
 #include <new>
@@ -58,6 +57,7 @@ Table parse_table(std::string_view text) {
       table.lines_.push_back(line);
       const size_t tab = line.find('\t');
       table.name_hashes_.push_back(Table::hash_name(tab == std::string_view::npos ? line : line.substr(0, tab)));
+      table.empty_name_ = table.empty_name_ || tab == 0 || line.empty();
     }
     start = next;
   }
@@ -77,9 +77,10 @@ bool Table::line_is_written_row(size_t r) const {
     uint64_t word;
     std::memcpy(&word, text.data() + at, 8);
     const uint64_t x = word ^ kTabs;
-    // The high bit of each byte set exactly where the byte of x is zero.
+    // The high bit of each byte set exactly where the byte of x is zero; those bits added up by
+    // a multiplication (each byte then 0 or 1).
     const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-    tabs += static_cast<size_t>(std::popcount(zero));
+    tabs += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
   }
   for (; at < text.size(); ++at) tabs += text[at] == '\t';
   return tabs + 1 == header.size();
@@ -106,33 +107,44 @@ uint64_t Table::hash_name(std::string_view name) { return std::hash<std::string_
 size_t Table::NameIndex::find(const Table& table, std::string_view name, uint64_t hash) const {
   if (slots.empty()) return kNone;
   const size_t mask = slots.size() - 1;
+  const uint32_t tag = static_cast<uint32_t>(hash >> 32);
   for (size_t s = hash & mask;; s = (s + 1) & mask) {
-    const size_t row = slots[s];
-    if (row == 0) return kNone;
-    if (table.name_hashes_[row - 1] == hash && table.first_cell(row - 1) == name) return row - 1;
+    const Slot slot = slots[s];
+    if (slot.row == 0) return kNone;
+    if (slot.tag == tag && table.first_cell(slot.row - 1) == name) return slot.row - 1;
   }
+}
+
+void Table::NameIndex::prefetch([[maybe_unused]] uint64_t hash) const {
+#if defined(__GNUC__)
+  if (!slots.empty()) __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+#endif
 }
 
 const Table::NameIndex& Table::names() const {
   if (names_made_) return names_;
   names_made_ = true;
   NameIndex& index = names_;
+  if (lines_.size() >= std::numeric_limits<uint32_t>::max()) {
+    index.unique_names = false;
+    return index;
+  }
+  index.unique_names = !empty_name_;
   size_t size = 16;
-  while (size < 2 * lines_.size()) size *= 2;
-  index.slots.assign(size, 0);
+  while (size < lines_.size() + lines_.size() / 2) size *= 2;
+  index.slots.assign(size, {0, 0});
   const size_t mask = size - 1;
   for (size_t r = 0; r < lines_.size(); ++r) {
     const uint64_t hash = name_hashes_[r];
-    // An empty first cell: the line is empty or starts with a tab.
-    if (lines_[r].empty() || lines_[r][0] == '\t') index.unique_names = false;
+    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
     // The first row of a name is the one found; a later row of the same name is not entered.
     for (size_t s = hash & mask;; s = (s + 1) & mask) {
-      const size_t row = index.slots[s];
-      if (row == 0) {
-        index.slots[s] = r + 1;
+      const NameIndex::Slot slot = index.slots[s];
+      if (slot.row == 0) {
+        index.slots[s] = {tag, static_cast<uint32_t>(r + 1)};
         break;
       }
-      if (name_hashes_[row - 1] == hash && first_cell(row - 1) == first_cell(r)) {
+      if (slot.tag == tag && first_cell(slot.row - 1) == first_cell(r)) {
         index.unique_names = false;
         break;
       }
@@ -192,12 +204,30 @@ Matching match_rows(const Table& first, const Table& second, bool by_name, std::
     return rows;
   }
   const Table::NameIndex& first_names = first.names();
+  constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
   for (size_t r = 0; r < second.rows(); ++r) {
+    if (r + kAhead < second.rows()) first_names.prefetch(second.name_hash(r + kAhead));
     const size_t found = first_names.find(first, second.first_cell(r), second.name_hash(r));
     if (found == kNone) continue;
     rows.first_of_second[r] = found;
     rows.second_of_first[found] = r;
     if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
+  }
+  return rows;
+}
+
+Matching match_rows_through(const Table& first, const Table& second, const Matching& first_middle,
+                            const Matching& middle_second) {
+  Matching rows;
+  rows.first_of_second.assign(second.rows(), kNone);
+  rows.second_of_first.assign(first.rows(), kNone);
+  for (size_t r = 0; r < second.rows(); ++r) {
+    const size_t middle = middle_second.first_of_second[r];
+    const size_t found = middle != kNone ? first_middle.first_of_second[middle]
+                                         : first.names().find(first, second.first_cell(r), second.name_hash(r));
+    if (found == kNone) continue;
+    rows.first_of_second[r] = found;
+    rows.second_of_first[found] = r;
   }
   return rows;
 }

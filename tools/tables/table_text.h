@@ -64,13 +64,20 @@ class Table {
   static uint64_t hash_name(std::string_view name);
 
   // The rows by the hashes of their first cells, made on first use: for each slot (a power of
-  // two of them, at least twice the rows) a row + 1, or 0 for none; `unique_names` whether every
-  // first cell is non-empty and no two are equal.
+  // two of them, at least one and a half times the rows) a row + 1 (0 for none) with the high
+  // half of its hash; `unique_names` whether every first cell is non-empty and no two are equal
+  // (never for a table of 2^32 - 1 rows or more, which then go by position).
   struct NameIndex {
-    std::vector<size_t> slots;
+    struct Slot {
+      uint32_t tag;
+      uint32_t row;
+    };
+    std::vector<Slot> slots;
     bool unique_names = true;
     // The first row whose first cell is `name` (of this hash), or kNone.
     size_t find(const Table& table, std::string_view name, uint64_t hash) const;
+    // Asks for the slot of a hash to be brought near ahead of a find.
+    void prefetch(uint64_t hash) const;
   };
   const NameIndex& names() const;
 
@@ -78,6 +85,7 @@ class Table {
   friend Table parse_table(std::string_view text);
   std::vector<std::string_view> lines_;
   std::vector<uint64_t> name_hashes_;
+  bool empty_name_ = false;  // some row's first cell is empty
   // The rows split by row(): each row's first cell in kept_cells_ + 1 (0: not split yet) and its
   // count of cells.
   mutable std::vector<std::string_view> kept_cells_;
@@ -109,6 +117,13 @@ bool rows_by_name(std::initializer_list<const Table*> versions);
 // whether its line is byte for byte the line of the row it is identified with (0 for a row the
 // first lacks): found while the pair is at hand.
 Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines = nullptr);
+
+// Rows by name of two versions, through a third (the middle) whose rows are already identified
+// with both: a row of the second that the middle has is the row the middle's row has in the first
+// (their names are equal), so only rows the middle lacks are looked up by name. For versions that
+// all have row names.
+Matching match_rows_through(const Table& first, const Table& second, const Matching& first_middle,
+                            const Matching& middle_second);
 
 // The name of row r: its first cell, or its number when rows go by position.
 std::string row_name(const Table& table, size_t r, bool by_name);
