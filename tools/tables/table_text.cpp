@@ -92,14 +92,11 @@ void Table::split_row(size_t r, std::vector<std::string_view>& cells) const {
 }
 
 std::span<const std::string_view> Table::row(size_t r) const {
-  if (kept_.empty()) kept_.assign(lines_.size(), {0, 0});
-  std::pair<size_t, size_t>& kept = kept_[r];
-  if (kept.first == 0) {
-    const size_t first = kept_cells_.size();
-    split_cells(lines_[r], header.size(), kept_cells_);
-    kept = {first + 1, kept_cells_.size() - first};
+  if (r != kept_row_) {
+    split_row(r, kept_cells_);
+    kept_row_ = r;
   }
-  return {kept_cells_.data() + kept.first - 1, kept.second};
+  return kept_cells_;
 }
 
 uint64_t Table::hash_name(std::string_view name) { return std::hash<std::string_view>()(name); }

@@ -35,8 +35,9 @@ inline constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // (a view into the text it was parsed from, without the line end) and split into cells only when
 // asked. Most rows of two versions of a table are equal byte for byte, so the companions compare
 // lines first and split only those that differ (split_row, into a vector the caller reuses); the
-// few rows a page shows are split once and kept (row, cell). A data row's cells are those under
-// the header's columns: cells past them are dropped, and a short row has fewer.
+// rows a page shows are split as it asks for their cells, row after row (row, cell: the last row
+// asked for is kept split). A data row's cells are those under the header's columns: cells past
+// them are dropped, and a short row has fewer.
 class Table {
  public:
   std::vector<std::string_view> header;
@@ -50,7 +51,7 @@ class Table {
   bool line_is_written_row(size_t r) const;
   // Row r's cells into `cells` (what it held is replaced); the views point into the text.
   void split_row(size_t r, std::vector<std::string_view>& cells) const;
-  // Row r's cells, split on first use and kept with the table.
+  // Row r's cells (the views point into the text; the span lasts until another row is asked for).
   std::span<const std::string_view> row(size_t r) const;
   // The cell of row r under column c; empty when the row is shorter (r and c may be kNone).
   std::string_view cell(size_t r, size_t c) const {
@@ -86,10 +87,9 @@ class Table {
   std::vector<std::string_view> lines_;
   std::vector<uint64_t> name_hashes_;
   bool empty_name_ = false;  // some row's first cell is empty
-  // The rows split by row(): each row's first cell in kept_cells_ + 1 (0: not split yet) and its
-  // count of cells.
+  // The last row split by row(), and its cells.
+  mutable size_t kept_row_ = kNone;
   mutable std::vector<std::string_view> kept_cells_;
-  mutable std::vector<std::pair<size_t, size_t>> kept_;
   mutable NameIndex names_;
   mutable bool names_made_ = false;
 };
