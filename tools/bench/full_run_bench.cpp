@@ -15,9 +15,10 @@
 // in two and three versions, and the large scale's output with edited copies of it. The edited
 // versions change one cell of every 50th row (MINE rows 0, 50, ..., THEIRS rows 25, 75, ...; both
 // change the same cell differently in every 5000th row, from row 10: a few conflicts). Each set
-// has its own I/O floor (reading its inputs, writing as many bytes as the plain run wrote), and
-// each program's peak memory is set against twice the bytes of the largest table's versions
-// plus 32 MiB.
+// has its own I/O floor (reading its inputs through a buffer of 1 MiB, writing as many bytes as
+// the plain run wrote), given beside the same with the inputs read whole into memory of their
+// own ("held"), and each program's peak memory is set against twice the bytes of the largest
+// table's versions plus 32 MiB.
 //
 //   txtrebuild-bench [--program PATH] [--baseline PATH] [--check PATH] [--changes PATH]
 //                    [--merge PATH] [--work DIR] [--large N] [--seed S] [--repeat R]
@@ -40,6 +41,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,16 +186,15 @@ RunFigures median_of(const std::vector<RunFigures>& runs) {
   return median;
 }
 
-// Reads every file of the input folders and writes files of the sizes the run wrote (into
-// dir/floor); the time it takes.
-double io_floor(const fs::path& dir, const std::vector<fs::path>& input_dirs, const std::vector<uintmax_t>& output_sizes) {
+// Reads every input file and writes files of the sizes the run wrote; the time it takes.
+double io_floor(const fs::path& dir, const std::vector<uintmax_t>& output_sizes) {
   const fs::path scratch = dir / "floor";
   std::error_code error;
   fs::remove_all(scratch, error);
   fs::create_directories(scratch);
   std::vector<fs::path> inputs;
-  for (const fs::path& sub : input_dirs) {
-    for (const auto& entry : fs::directory_iterator(sub)) {
+  for (const char* sub : {"template", "bin"}) {
+    for (const auto& entry : fs::directory_iterator(dir / sub)) {
       if (entry.is_regular_file()) inputs.push_back(entry.path());
     }
   }
@@ -309,7 +310,7 @@ bool measure_all(const Options& options, std::vector<ScaleFigures>& all) {
       runs[k].to_file.push_back(run_once(options.program, dir, dir / "console.txt"));
       runs[k].to_null.push_back(run_once(options.program, dir, "/dev/null"));
       runs[k].check.push_back(check_once(options.check, dir));
-      runs[k].floors.push_back(io_floor(dir, {dir / "template", dir / "bin"}, output_sizes[k]));
+      runs[k].floors.push_back(io_floor(dir, output_sizes[k]));
     }
   }
   for (size_t k = 0; k < all.size(); ++k) {
@@ -421,6 +422,7 @@ struct CompanionSet {
   RunFigures plain[2];
   RunFigures html[2];
   double floor_seconds[2] = {0, 0};
+  double held_seconds[2] = {0, 0};  // the floor with the inputs held whole
   double fastest[2] = {0, 0};
   double slowest[2] = {0, 0};
 };
@@ -456,6 +458,56 @@ void measure_inputs(const std::vector<fs::path>& dirs, uint64_t& all, uint64_t& 
     largest = std::max(largest, versions);
     i = j;
   }
+}
+
+// The I/O floor of a companion's run: every file of the input folders read, and files of the
+// sizes the run wrote written (into dir/floor). Read through one buffer of 1 MiB (`held` false:
+// the least a program must do), or each file whole into memory of its own (`held`: what a
+// program that holds its inputs pays besides, the pages of that memory).
+double companion_floor(const fs::path& dir, const std::vector<fs::path>& input_dirs,
+                       const std::vector<uintmax_t>& output_sizes, bool held) {
+  const fs::path scratch = dir / "floor";
+  std::error_code error;
+  fs::remove_all(scratch, error);
+  fs::create_directories(scratch);
+  std::vector<fs::path> inputs;
+  for (const fs::path& sub : input_dirs) {
+    for (const auto& entry : fs::directory_iterator(sub)) {
+      if (entry.is_regular_file()) inputs.push_back(entry.path());
+    }
+  }
+  const std::string filler(size_t{1} << 20, 'x');
+  std::vector<char> chunk(size_t{1} << 20);
+  std::vector<std::unique_ptr<char[]>> kept;
+  const double start = now();
+  for (const fs::path& input : inputs) {
+    std::FILE* file = std::fopen(input.c_str(), "rb");
+    if (file == nullptr) continue;
+    if (held) {
+      const size_t size = static_cast<size_t>(fs::file_size(input));
+      kept.emplace_back(new char[size + 1]);
+      if (std::fread(kept.back().get(), 1, size, file) != size) std::fprintf(stderr, "short read\n");
+    } else {
+      while (std::fread(chunk.data(), 1, chunk.size(), file) == chunk.size()) {
+      }
+    }
+    std::fclose(file);
+  }
+  size_t n = 0;
+  for (uintmax_t size : output_sizes) {
+    std::FILE* file = std::fopen((scratch / ("f" + std::to_string(n++) + ".txt")).c_str(), "wb");
+    if (file == nullptr) continue;
+    for (uintmax_t left = size; left > 0;) {
+      const size_t part = static_cast<size_t>(std::min<uintmax_t>(left, filler.size()));
+      std::fwrite(filler.data(), 1, part, file);
+      left -= part;
+    }
+    std::fclose(file);
+  }
+  kept.clear();
+  const double seconds = now() - start;
+  fs::remove_all(scratch, error);
+  return seconds;
 }
 
 // One run of a companion on a set: 0 changes (base against mine), 1 merge (into out/).
@@ -527,7 +579,7 @@ bool measure_companions(const Options& options, std::vector<CompanionSet>& sets)
   }
   struct Runs {
     std::vector<RunFigures> plain[2], html[2];
-    std::vector<double> floors[2];
+    std::vector<double> floors[2], held[2];
   };
   std::vector<Runs> runs(sets.size());
   for (int i = 0; i < options.repeat; ++i) {
@@ -538,7 +590,8 @@ bool measure_companions(const Options& options, std::vector<CompanionSet>& sets)
         runs[k].html[which].push_back(run_companion(options, set, which, true));
         std::vector<fs::path> inputs = {set.dir / "base", set.dir / "mine"};
         if (which == 1) inputs.push_back(set.dir / "theirs");
-        runs[k].floors[which].push_back(io_floor(set.dir, inputs, set.output_sizes[which]));
+        runs[k].floors[which].push_back(companion_floor(set.dir, inputs, set.output_sizes[which], false));
+        runs[k].held[which].push_back(companion_floor(set.dir, inputs, set.output_sizes[which], true));
       }
     }
   }
@@ -550,6 +603,9 @@ bool measure_companions(const Options& options, std::vector<CompanionSet>& sets)
       std::vector<double>& floors = runs[k].floors[which];
       std::sort(floors.begin(), floors.end());
       set.floor_seconds[which] = floors[floors.size() / 2];
+      std::vector<double>& held = runs[k].held[which];
+      std::sort(held.begin(), held.end());
+      set.held_seconds[which] = held[held.size() / 2];
       set.fastest[which] = set.slowest[which] = runs[k].plain[which][0].seconds;
       for (const RunFigures& run : runs[k].plain[which]) {
         set.fastest[which] = std::min(set.fastest[which], run.seconds);
@@ -565,19 +621,21 @@ bool measure_companions(const Options& options, std::vector<CompanionSet>& sets)
 }
 
 void report_companions(const std::vector<CompanionSet>& sets) {
-  std::printf("\n%-8s %-14s %7s %7s %8s %8s %15s %9s %8s %8s %9s %9s %6s\n", "program", "set", "in MiB", "out MiB",
-              "wall ms", "cpu ms", "spread ms", "floor ms", "x floor", "RSS MiB", "limit MiB", "html ms", "html x");
+  std::printf("\n%-8s %-14s %7s %7s %8s %8s %15s %9s %8s %8s %8s %8s %9s %9s %6s\n", "program", "set", "in MiB",
+              "out MiB", "wall ms", "cpu ms", "spread ms", "floor ms", "x floor", "held ms", "x held", "RSS MiB",
+              "limit MiB", "html ms", "html x");
   for (const CompanionSet& set : sets) {
     for (int which = 0; which < 2; ++which) {
       const double limit = 2.0 * static_cast<double>(set.largest_versions[which]) / (1024.0 * 1024.0) +
                            kCompanionRssSlackMiB;
       const double rss = std::max(set.plain[which].rss_mib, set.html[which].rss_mib);
-      std::printf("%-8s %-14s %7.1f %7.1f %8.1f %8.1f %7.1f-%-7.1f %9.1f %8.1f %8.1f %9.1f %9.1f %6.2f\n",
+      std::printf("%-8s %-14s %7.1f %7.1f %8.1f %8.1f %7.1f-%-7.1f %9.1f %8.1f %8.1f %8.1f %8.1f %9.1f %9.1f %6.2f\n",
                   which == 0 ? "changes" : "merge", set.name.c_str(),
                   static_cast<double>(set.input_bytes[which]) / (1024.0 * 1024.0),
                   static_cast<double>(set.output_bytes[which]) / (1024.0 * 1024.0), set.plain[which].seconds * 1000.0,
                   set.plain[which].cpu_seconds * 1000.0, set.fastest[which] * 1000.0, set.slowest[which] * 1000.0,
-                  set.floor_seconds[which] * 1000.0, set.plain[which].seconds / set.floor_seconds[which], rss, limit,
+                  set.floor_seconds[which] * 1000.0, set.plain[which].seconds / set.floor_seconds[which],
+                  set.held_seconds[which] * 1000.0, set.plain[which].seconds / set.held_seconds[which], rss, limit,
                   set.html[which].seconds * 1000.0, set.html[which].seconds / set.plain[which].seconds);
     }
   }
