@@ -1,6 +1,7 @@
 #include "table_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <new>
@@ -14,21 +15,41 @@ namespace table_text {
 
 namespace {
 
-// Appends the cells of one line, at most `limit` of them. Cells are mostly a byte or two, so the
-// bytes are looked at one by one (a library search per cell costs more than the cell).
+constexpr uint64_t kTabs = 0x0909090909090909ULL;
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of each byte of the eight at `at` set exactly where that byte is a tab (a byte of
+// word ^ kTabs is zero there).
+uint64_t tab_bits(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  const uint64_t x = word ^ kTabs;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Appends the cells of one line, at most `limit` of them. The tabs are found eight bytes at a time
+// (cells are mostly a byte or two: a library search per cell costs more than the cell).
 void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells) {
   if (limit == 0) return;
   const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  const char* start = begin;
+  const size_t size = line.size();
+  size_t start = 0;
   size_t taken = 0;
-  for (const char* at = begin; at != end; ++at) {
-    if (*at != '\t') continue;
-    cells.emplace_back(start, static_cast<size_t>(at - start));
-    start = at + 1;
-    if (++taken == limit) return;  // the cells past the header's are left out
+  const auto cell_to = [&](size_t tab) {
+    cells.emplace_back(begin + start, tab - start);
+    start = tab + 1;
+    return ++taken == limit;  // the cells past the header's are left out
+  };
+  size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    for (uint64_t bits = tab_bits(begin + at); bits != 0; bits &= bits - 1) {
+      if (cell_to(at + static_cast<size_t>(std::countr_zero(bits)) / 8)) return;
+    }
   }
-  cells.emplace_back(start, static_cast<size_t>(end - start));
+  for (; at < size; ++at) {
+    if (begin[at] == '\t' && cell_to(at)) return;
+  }
+  cells.emplace_back(begin + start, size - start);
 }
 
 }  // namespace
@@ -67,20 +88,13 @@ Table parse_table(std::string_view text) {
 }
 
 bool Table::line_is_written_row(size_t r) const {
-  // The tabs counted eight bytes at a time: a byte of x ^ tabs is zero where the byte is a tab.
+  // The tabs counted eight bytes at a time, the bits of each word added up by a multiplication
+  // (each byte then 0 or 1).
   const std::string_view text = lines_[r];
-  constexpr uint64_t kTabs = 0x0909090909090909ULL;
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
   size_t tabs = 0;
   size_t at = 0;
   for (; at + 8 <= text.size(); at += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    const uint64_t x = word ^ kTabs;
-    // The high bit of each byte set exactly where the byte of x is zero; those bits added up by
-    // a multiplication (each byte then 0 or 1).
-    const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-    tabs += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+    tabs += static_cast<size_t>(((tab_bits(text.data() + at) >> 7) * 0x0101010101010101ULL) >> 56);
   }
   for (; at < text.size(); ++at) tabs += text[at] == '\t';
   return tabs + 1 == header.size();
