@@ -99,9 +99,9 @@ int refuse(const std::vector<std::string>& messages, const std::string& out_arg,
   return 2;
 }
 
-std::optional<table_text::FileBytes> read_table(const TableFile* file) {
-  if (file == nullptr) return table_text::FileBytes();  // a table BASE lacks: no header, no rows
-  return table_text::read_bytes(file->path);
+bool read_table(const TableFile* file, table_text::FileBytes& bytes) {
+  bytes.clear();
+  return file == nullptr || table_text::read_bytes(file->path, bytes);  // a table BASE lacks: no header, no rows
 }
 
 bool can_open(const fs::path& path) { return std::ifstream(path, std::ios::binary).is_open(); }
@@ -315,6 +315,8 @@ int run(const std::vector<std::string>& given) {
   size_t tables_merged = 0;
   std::string merged;
   std::string conflicts;
+  // The bytes of one table's three versions, in memory kept from one table to the next.
+  table_text::FileBytes texts[3];
   for (const Job& job : jobs) {
     // An interrupt is taken between tables (base/interrupt.h): nothing more is written then.
     interrupt::check();
@@ -336,17 +338,15 @@ int run(const std::vector<std::string>& given) {
       if (report) report->add_whole(job.name, job.mine != nullptr);
       continue;
     }
-    std::optional<table_text::FileBytes> texts[3];
     const TableFile* sources[3] = {job.base, job.mine, job.theirs};
     for (size_t v = 0; v < 3; ++v) {
-      texts[v] = read_table(sources[v]);
-      if (!texts[v]) return fail("cannot read table " + table_text::display(sources[v]->path));
+      if (!read_table(sources[v], texts[v])) return fail("cannot read table " + table_text::display(sources[v]->path));
     }
     merged.clear();
     conflicts.clear();
-    const table_text::Table tables[3] = {table_text::parse_table(texts[0]->view()),
-                                         table_text::parse_table(texts[1]->view()),
-                                         table_text::parse_table(texts[2]->view())};
+    const table_text::Table tables[3] = {table_text::parse_table(texts[0].view()),
+                                         table_text::parse_table(texts[1].view()),
+                                         table_text::parse_table(texts[2].view())};
     merge::Counts counts;
     std::string error;
     const compiled::TableRules rules(job.name);

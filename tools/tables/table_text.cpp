@@ -256,29 +256,40 @@ std::string display(const fs::path& path) {
   }
 }
 
-std::optional<FileBytes> read_bytes(const fs::path& path) {
+bool read_bytes(const fs::path& path, FileBytes& bytes) {
+  bytes.size_ = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return false;
   std::error_code error;
   const uintmax_t size = fs::file_size(path, error);
-  FileBytes bytes;
   if (!error && size > 0 && size < std::numeric_limits<size_t>::max() / 2) {
-    bytes.data_.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (size > bytes.capacity_) {
+      bytes.data_.reset();
+      bytes.capacity_ = 0;
+      bytes.data_.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+      if (bytes.data_ != nullptr) bytes.capacity_ = static_cast<size_t>(size);
+    }
     if (bytes.data_ != nullptr) {
       in.read(bytes.data_.get(), static_cast<std::streamsize>(size));
       bytes.size_ = static_cast<size_t>(in.gcount());
-      if (in.bad()) return std::nullopt;
-      if (bytes.size_ == size && in.peek() == std::ifstream::traits_type::eof()) return bytes;
+      if (in.bad()) return false;
+      if (bytes.size_ == size && in.peek() == std::ifstream::traits_type::eof()) return true;
     }
   }
   // A file whose size was not known, or that changed while read: read as it comes.
   in.close();
+  bytes.size_ = 0;
   const std::optional<std::string> text = files::read_file(path);
-  if (!text) return std::nullopt;
-  bytes.data_.reset(new char[text->size() + 1]);
+  if (!text) return false;
+  if (text->size() > bytes.capacity_) {
+    bytes.data_.reset();
+    bytes.capacity_ = 0;
+    bytes.data_.reset(new char[text->size() + 1]);
+    bytes.capacity_ = text->size() + 1;
+  }
   std::copy(text->begin(), text->end(), bytes.data_.get());
   bytes.size_ = text->size();
-  return bytes;
+  return true;
 }
 
 bool list_tables(const fs::path& dir, std::vector<TableFile>& tables, std::string& error) {

@@ -128,21 +128,24 @@ Matching match_rows_through(const Table& first, const Table& second, const Match
 // The name of row r: its first cell, or its number when rows go by position.
 std::string row_name(const Table& table, size_t r, bool by_name);
 
-// A file's bytes, read whole (into memory that is not cleared first: a table's bytes are most of
-// what the companions hold).
+// A file's bytes, read whole into memory that is not cleared first and that the next file read
+// into it reuses when it fits (a table's bytes are most of what the companions hold, and the
+// pages of fresh memory cost more than reading into them).
 class FileBytes {
  public:
   std::string_view view() const { return {data_.get(), size_}; }
   size_t size() const { return size_; }
+  void clear() { size_ = 0; }
 
  private:
-  friend std::optional<FileBytes> read_bytes(const fs::path& path);
+  friend bool read_bytes(const fs::path& path, FileBytes& bytes);
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;
+  size_t capacity_ = 0;
 };
 
-// The bytes of a file, or nothing when it cannot be read.
-std::optional<FileBytes> read_bytes(const fs::path& path);
+// Reads a file whole into `bytes` (what they held is replaced); false when it cannot be read.
+bool read_bytes(const fs::path& path, FileBytes& bytes);
 
 // A table file of a folder: its name (as bytes; UTF-8 on Windows) and its path.
 struct TableFile {
