@@ -71,10 +71,14 @@ Table parse_table(std::string_view text) {
     if (header) {
       split_cells(line, kNone, table.header);
       header = false;
-      // About as many rows as the header's line is long suggests (cells are a few bytes each).
-      table.lines_.reserve(text.size() / (line.size() + 2) + 16);
-      table.name_hashes_.reserve(table.lines_.capacity());
     } else {
+      if (table.lines_.empty()) {
+        // Room for a quarter more rows than the rest of the text holds lines as long as the first
+        // (rows of a table are much alike), so that the rows are rarely moved as they grow.
+        const size_t rows = (text.size() - start) / (line.size() + 2) + 16;
+        table.lines_.reserve(rows + rows / 4);
+        table.name_hashes_.reserve(rows + rows / 4);
+      }
       table.lines_.push_back(line);
       const size_t tab = line.find('\t');
       table.name_hashes_.push_back(Table::hash_name(tab == std::string_view::npos ? line : line.substr(0, tab)));
@@ -82,8 +86,6 @@ Table parse_table(std::string_view text) {
     }
     start = next;
   }
-  table.lines_.shrink_to_fit();
-  table.name_hashes_.shrink_to_fit();
   return table;
 }
 
