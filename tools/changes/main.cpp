@@ -211,8 +211,11 @@ int run(const std::vector<std::string>& given) {
       return 1;
     }
     lines.clear();
-    const changes::Table before_table = changes::parse_table(before_text.view());
-    const changes::Table after_table = changes::parse_table(after_text.view());
+    changes::Table parsed[2];
+    const std::string_view texts[2] = {before_text.view(), after_text.view()};
+    table_text::parse_tables(texts, parsed);
+    const changes::Table& before_table = parsed[0];
+    const changes::Table& after_table = parsed[1];
     const compiled::TableRules rules(after_file.name);
     const changes::CellRules cells = {&rules, &before_lists, &after_lists, &comparer};
     const changes::Counts counts = changes::compare_tables(after_file.name, before_table, after_table, lines,

@@ -344,9 +344,9 @@ int run(const std::vector<std::string>& given) {
     }
     merged.clear();
     conflicts.clear();
-    const table_text::Table tables[3] = {table_text::parse_table(texts[0].view()),
-                                         table_text::parse_table(texts[1].view()),
-                                         table_text::parse_table(texts[2].view())};
+    table_text::Table tables[3];
+    const std::string_view views[3] = {texts[0].view(), texts[1].view(), texts[2].view()};
+    table_text::parse_tables(views, tables);
     merge::Counts counts;
     std::string error;
     const compiled::TableRules rules(job.name);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -87,6 +88,30 @@ Table parse_table(std::string_view text) {
     start = next;
   }
   return table;
+}
+
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables) {
+  // A text this large is worth a thread of its own.
+  constexpr size_t kThreadBytes = size_t{1} << 20;
+  const auto parse = [&](size_t k) {
+    tables[k] = parse_table(texts[k]);
+    tables[k].names();
+  };
+  std::vector<std::thread> threads;
+  std::vector<char> started(texts.size(), 0);
+  try {
+    for (size_t k = 1; k < texts.size(); ++k) {
+      if (texts[k].size() < kThreadBytes) continue;
+      threads.emplace_back(parse, k);
+      started[k] = 1;
+    }
+  } catch (const std::system_error&) {
+    // No more threads: the others are parsed here.
+  }
+  for (size_t k = 0; k < texts.size(); ++k) {
+    if (started[k] == 0) parse(k);
+  }
+  for (std::thread& thread : threads) thread.join();
 }
 
 bool Table::line_is_written_row(size_t r) const {
@@ -258,6 +283,43 @@ std::string display(const fs::path& path) {
   }
 }
 
+namespace {
+
+// A large file is read in parts of at least this size, at once, each into its place: most of the
+// time of reading a table whole goes to the pages of fresh memory it is read into, which the
+// system gives several threads at a time.
+constexpr size_t kReadPartBytes = size_t{4} << 20;
+constexpr size_t kMostReadParts = 8;
+
+// Reads the `size` bytes of a file into `data`, its parts on threads of their own; false when a
+// part cannot be read whole.
+bool read_in_parts(const fs::path& path, char* data, size_t size) {
+  const size_t parts = std::min(kMostReadParts, size / kReadPartBytes);
+  const size_t part = size / parts;
+  std::vector<char> read(parts, 0);
+  const auto read_part = [&](size_t k) {
+    const size_t begin = k * part;
+    const size_t length = k + 1 == parts ? size - begin : part;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.seekg(static_cast<std::streamoff>(begin))) return;
+    in.read(data + begin, static_cast<std::streamsize>(length));
+    read[k] = static_cast<size_t>(in.gcount()) == length;
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(parts - 1);
+  try {
+    for (size_t k = 1; k < parts; ++k) threads.emplace_back(read_part, k);
+  } catch (const std::system_error&) {
+    // No more threads: the parts without one are read here.
+  }
+  for (size_t k = threads.size() + 1; k < parts; ++k) read_part(k);
+  read_part(0);
+  for (std::thread& thread : threads) thread.join();
+  return std::all_of(read.begin(), read.end(), [](char done) { return done != 0; });
+}
+
+}  // namespace
+
 bool read_bytes(const fs::path& path, FileBytes& bytes) {
   bytes.size_ = 0;
   std::ifstream in(path, std::ios::binary);
@@ -271,7 +333,14 @@ bool read_bytes(const fs::path& path, FileBytes& bytes) {
       bytes.data_.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
       if (bytes.data_ != nullptr) bytes.capacity_ = static_cast<size_t>(size);
     }
-    if (bytes.data_ != nullptr) {
+    if (bytes.data_ != nullptr && size >= 2 * kReadPartBytes) {
+      in.seekg(static_cast<std::streamoff>(size));
+      if (read_in_parts(path, bytes.data_.get(), static_cast<size_t>(size)) &&
+          in.peek() == std::ifstream::traits_type::eof()) {
+        bytes.size_ = static_cast<size_t>(size);
+        return true;
+      }
+    } else if (bytes.data_ != nullptr) {
       in.read(bytes.data_.get(), static_cast<std::streamsize>(size));
       bytes.size_ = static_cast<size_t>(in.gcount());
       if (in.bad()) return false;

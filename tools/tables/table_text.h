@@ -84,6 +84,10 @@ class Table {
 
  private:
   friend Table parse_table(std::string_view text);
+
+// Parses several texts, each with its rows' name index made (Table::names), the large ones on
+// threads of their own at once.
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
   std::vector<std::string_view> lines_;
   std::vector<uint64_t> name_hashes_;
   bool empty_name_ = false;  // some row's first cell is empty
@@ -95,6 +99,10 @@ class Table {
 };
 
 Table parse_table(std::string_view text);
+
+// Parses several texts, each with its rows' name index made (Table::names), the large ones on
+// threads of their own at once.
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
 
 // Rows or columns of two versions identified with each other: for each index of one version the
 // index of the same row or column in the other one, or kNone when that version lacks it.
