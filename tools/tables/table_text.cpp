@@ -35,20 +35,21 @@ void split_cells(std::string_view line, size_t limit, std::vector<std::string_vi
   const char* const begin = line.data();
   const size_t size = line.size();
   size_t start = 0;
-  size_t taken = 0;
-  const auto cell_to = [&](size_t tab) {
-    cells.emplace_back(begin + start, tab - start);
-    start = tab + 1;
-    return ++taken == limit;  // the cells past the header's are left out
-  };
+  size_t left = limit;  // the cells still to take; those past the header's are left out
   size_t at = 0;
   for (; at + 8 <= size; at += 8) {
     for (uint64_t bits = tab_bits(begin + at); bits != 0; bits &= bits - 1) {
-      if (cell_to(at + static_cast<size_t>(std::countr_zero(bits)) / 8)) return;
+      const size_t tab = at + static_cast<size_t>(std::countr_zero(bits)) / 8;
+      cells.emplace_back(begin + start, tab - start);
+      start = tab + 1;
+      if (--left == 0) return;
     }
   }
   for (; at < size; ++at) {
-    if (begin[at] == '\t' && cell_to(at)) return;
+    if (begin[at] != '\t') continue;
+    cells.emplace_back(begin + start, at - start);
+    start = at + 1;
+    if (--left == 0) return;
   }
   cells.emplace_back(begin + start, size - start);
 }
