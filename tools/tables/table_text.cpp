@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <new>
 #include <system_error>
@@ -94,11 +95,18 @@ Table parse_table(std::string_view text) {
 void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables) {
   // A text this large is worth a thread of its own.
   constexpr size_t kThreadBytes = size_t{1} << 20;
+  // What went wrong in a thread (no memory) is raised here, once every thread has ended.
+  std::vector<std::exception_ptr> failed(texts.size());
   const auto parse = [&](size_t k) {
-    tables[k] = parse_table(texts[k]);
-    tables[k].names();
+    try {
+      tables[k] = parse_table(texts[k]);
+      tables[k].names();
+    } catch (...) {
+      failed[k] = std::current_exception();
+    }
   };
   std::vector<std::thread> threads;
+  threads.reserve(texts.size());
   std::vector<char> started(texts.size(), 0);
   try {
     for (size_t k = 1; k < texts.size(); ++k) {
@@ -106,13 +114,16 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
       threads.emplace_back(parse, k);
       started[k] = 1;
     }
-  } catch (const std::system_error&) {
+  } catch (...) {
     // No more threads: the others are parsed here.
   }
   for (size_t k = 0; k < texts.size(); ++k) {
     if (started[k] == 0) parse(k);
   }
   for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failed) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 bool Table::line_is_written_row(size_t r) const {
@@ -299,18 +310,22 @@ bool read_in_parts(const fs::path& path, char* data, size_t size) {
   const size_t part = size / parts;
   std::vector<char> read(parts, 0);
   const auto read_part = [&](size_t k) {
-    const size_t begin = k * part;
-    const size_t length = k + 1 == parts ? size - begin : part;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.seekg(static_cast<std::streamoff>(begin))) return;
-    in.read(data + begin, static_cast<std::streamsize>(length));
-    read[k] = static_cast<size_t>(in.gcount()) == length;
+    try {
+      const size_t begin = k * part;
+      const size_t length = k + 1 == parts ? size - begin : part;
+      std::ifstream in(path, std::ios::binary);
+      if (!in.seekg(static_cast<std::streamoff>(begin))) return;
+      in.read(data + begin, static_cast<std::streamsize>(length));
+      read[k] = static_cast<size_t>(in.gcount()) == length;
+    } catch (...) {
+      // Not read: the file is read again as a whole.
+    }
   };
   std::vector<std::thread> threads;
   threads.reserve(parts - 1);
   try {
     for (size_t k = 1; k < parts; ++k) threads.emplace_back(read_part, k);
-  } catch (const std::system_error&) {
+  } catch (...) {
     // No more threads: the parts without one are read here.
   }
   for (size_t k = threads.size() + 1; k < parts; ++k) read_part(k);
