@@ -84,10 +84,6 @@ class Table {
 
  private:
   friend Table parse_table(std::string_view text);
-
-// Parses several texts, each with its rows' name index made (Table::names), the large ones on
-// threads of their own at once.
-void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
   std::vector<std::string_view> lines_;
   std::vector<uint64_t> name_hashes_;
   bool empty_name_ = false;  // some row's first cell is empty
