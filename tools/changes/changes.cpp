@@ -50,10 +50,12 @@ class Comparer {
   // Compares the row pair (its indexes in the two tables, kNone for an absent row, which is an
   // empty span; `order` its place in the changes file's order). True when a cell differs.
   bool compare_rows(std::string_view row_name, size_t before_index, size_t after_index, size_t order) {
-    const std::span<const std::string_view> before_row =
-        before_index != kNone ? before_.row(before_index) : std::span<const std::string_view>();
-    const std::span<const std::string_view> after_row =
-        after_index != kNone ? after_.row(after_index) : std::span<const std::string_view>();
+    before_cells_.clear();
+    after_cells_.clear();
+    if (before_index != kNone) before_.split_row(before_index, before_cells_);
+    if (after_index != kNone) after_.split_row(after_index, after_cells_);
+    const std::span<const std::string_view> before_row(before_cells_);
+    const std::span<const std::string_view> after_row(after_cells_);
     bool changed = false;
     const bool both = before_index != kNone && after_index != kNone;
     const auto change = [&](std::string_view column, size_t i, size_t j, std::string_view before,
@@ -97,12 +99,17 @@ class Comparer {
     return changed;
   }
 
-  // Rows in AFTER order, then the rows only in BEFORE.
+  // Rows in AFTER order, then the rows only in BEFORE. Where the headers are equal, every column
+  // is the column of the same place on the other side, so two rows whose lines are equal byte
+  // for byte have equal cells: only rows whose lines differ are split.
   Counts compare() {
     const bool by_name = table_text::rows_by_name({&before_, &after_});
-    const table_text::Matching rows = table_text::match_rows(before_, after_, by_name);
+    std::vector<char> same_lines;
+    const table_text::Matching rows = table_text::match_rows(before_, after_, by_name, &same_lines);
+    const bool same_columns = before_.header == after_.header;
     for (size_t r = 0; r < after_.rows(); ++r) {
       const size_t i = rows.first_of_second[r];
+      if (same_columns && same_lines[r] != 0) continue;
       const std::string name = table_text::row_name(after_, r, by_name);
       if (i == kNone) {
         ++counts_.rows_added;
@@ -132,6 +139,8 @@ class Comparer {
   std::vector<size_t> before_only_order_;  // the order of each column only in BEFORE
   Counts counts_;
   std::vector<size_t> later_;
+  std::vector<std::string_view> before_cells_;  // the cells of the rows compared
+  std::vector<std::string_view> after_cells_;
 };
 
 std::string count_text(size_t value) { return std::to_string(value); }

@@ -187,6 +187,9 @@ int run(const std::vector<std::string>& given) {
   compiled::FolderLists before_lists(compiled::folder_reader(before));
   compiled::FolderLists after_lists(compiled::folder_reader(after));
   compiled::Comparer comparer;
+  // The bytes of the pair of tables compared, in memory kept from one pair to the next.
+  table_text::FileBytes before_text;
+  table_text::FileBytes after_text;
   for (const Entry& entry : entries) {
     interrupt::check();  // between tables: nothing more is written once interrupted
     if (entry.kind == Entry::kOnlyBefore) {
@@ -201,16 +204,18 @@ int run(const std::vector<std::string>& given) {
     }
     const changes::TableFile& before_file = before[pairing.pairs[entry.index].first];
     const changes::TableFile& after_file = after[pairing.pairs[entry.index].second];
-    const std::optional<std::string> before_text = files::read_file(before_file.path);
-    const std::optional<std::string> after_text = before_text ? files::read_file(after_file.path) : std::nullopt;
-    if (!before_text || !after_text) {
-      say("cannot read table " + changes::display(before_text ? after_file.path : before_file.path) +
+    const bool before_read = table_text::read_bytes(before_file.path, before_text);
+    if (!before_read || !table_text::read_bytes(after_file.path, after_text)) {
+      say("cannot read table " + changes::display(before_read ? after_file.path : before_file.path) +
           "; changes file " + changes_arg + " not written");
       return 1;
     }
     lines.clear();
-    const changes::Table before_table = changes::parse_table(*before_text);
-    const changes::Table after_table = changes::parse_table(*after_text);
+    changes::Table parsed[2];
+    const std::string_view texts[2] = {before_text.view(), after_text.view()};
+    table_text::parse_tables(texts, parsed);
+    const changes::Table& before_table = parsed[0];
+    const changes::Table& after_table = parsed[1];
     const compiled::TableRules rules(after_file.name);
     const changes::CellRules cells = {&rules, &before_lists, &after_lists, &comparer};
     const changes::Counts counts = changes::compare_tables(after_file.name, before_table, after_table, lines,

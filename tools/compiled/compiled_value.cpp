@@ -79,9 +79,12 @@ int FolderLists::has(List list, std::string_view entry) {
       for (size_t c = 0; c < table.header.size() && column == table.header.size(); ++c) {
         if (table.header[c] == provider.provided->column) column = c;
       }
+      std::vector<std::string_view> cells;
       for (size_t r = 0; column < table.header.size() && r < table.rows(); ++r) {
-        if (table.cell(r, 0) == "Expansion") continue;
-        const std::string_view code = check::as_entry(table.cell(r, column), *provider.provided);
+        if (table.first_cell(r) == "Expansion") continue;
+        table.split_row(r, cells);
+        const std::string_view code =
+            check::as_entry(column < cells.size() ? cells[column] : std::string_view(), *provider.provided);
         if (!code.empty()) slot.entries.emplace(code);
       }
     }

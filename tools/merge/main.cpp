@@ -99,9 +99,9 @@ int refuse(const std::vector<std::string>& messages, const std::string& out_arg,
   return 2;
 }
 
-std::optional<std::string> read_table(const TableFile* file) {
-  if (file == nullptr) return std::string();  // a table BASE lacks: no header, no rows
-  return files::read_file(file->path);
+bool read_table(const TableFile* file, table_text::FileBytes& bytes) {
+  bytes.clear();
+  return file == nullptr || table_text::read_bytes(file->path, bytes);  // a table BASE lacks: no header, no rows
 }
 
 bool can_open(const fs::path& path) { return std::ifstream(path, std::ios::binary).is_open(); }
@@ -315,6 +315,8 @@ int run(const std::vector<std::string>& given) {
   size_t tables_merged = 0;
   std::string merged;
   std::string conflicts;
+  // The bytes of one table's three versions, in memory kept from one table to the next.
+  table_text::FileBytes texts[3];
   for (const Job& job : jobs) {
     // An interrupt is taken between tables (base/interrupt.h): nothing more is written then.
     interrupt::check();
@@ -336,28 +338,29 @@ int run(const std::vector<std::string>& given) {
       if (report) report->add_whole(job.name, job.mine != nullptr);
       continue;
     }
-    std::optional<std::string> texts[3];
     const TableFile* sources[3] = {job.base, job.mine, job.theirs};
     for (size_t v = 0; v < 3; ++v) {
-      texts[v] = read_table(sources[v]);
-      if (!texts[v]) return fail("cannot read table " + table_text::display(sources[v]->path));
+      if (!read_table(sources[v], texts[v])) return fail("cannot read table " + table_text::display(sources[v]->path));
     }
     merged.clear();
     conflicts.clear();
-    const table_text::Table tables[3] = {table_text::parse_table(*texts[0]), table_text::parse_table(*texts[1]),
-                                         table_text::parse_table(*texts[2])};
+    table_text::Table tables[3];
+    const std::string_view views[3] = {texts[0].view(), texts[1].view(), texts[2].view()};
+    table_text::parse_tables(views, tables);
     merge::Counts counts;
     std::string error;
     const compiled::TableRules rules(job.name);
     const merge::CellRules cells = {&rules, &base_lists, &mine_lists, &theirs_lists, &comparer};
+    // The merged table goes to its temporary as it is made.
+    if (!open_output()) return fail("cannot write table " + table_text::display(out_path));
+    bool written = true;
+    const merge::Spill spill = [&](std::string_view bytes) { written = outputs.back()->append(bytes) && written; };
     if (!merge::merge_tables(job.name, tables[0], tables[1], tables[2], settle, report ? report->visitor() : nullptr,
-                             merged, conflicts, counts, error, exact ? nullptr : &cells)) {
+                             merged, conflicts, counts, error, exact ? nullptr : &cells, &spill)) {
       return fail(error);
     }
     if (report) report->add_table(job.name, tables[0], tables[1], tables[2], counts);
-    if (!open_output() || !outputs.back()->append(merged)) {
-      return fail("cannot write table " + table_text::display(out_path));
-    }
+    if (!written || !outputs.back()->append(merged)) return fail("cannot write table " + table_text::display(out_path));
     if (!conflicts_file.append(conflicts)) return fail("cannot write conflicts file " + conflicts_arg);
     console.push_back(merge::merged_line(job.name, counts, !exact));
     total += counts;

@@ -104,8 +104,9 @@ struct Cell {
 class Merger {
  public:
   Merger(std::string_view name, const Table& base, const Table& mine, const Table& theirs, Decisions* decisions,
-         const MarkVisitor* visit, std::string& merged, std::string& conflicts, const CellRules* cells)
-      : name_(name), base_(base), mine_(mine), theirs_(theirs),
+         const MarkVisitor* visit, std::string& merged, std::string& conflicts, const CellRules* cells,
+         const Spill* spill)
+      : spill_(spill), name_(name), base_(base), mine_(mine), theirs_(theirs),
         decisions_(decisions != nullptr && decisions->names_table(name) ? decisions : nullptr), visit_(visit),
         merged_(merged), conflicts_(conflicts), by_name_(table_text::rows_by_name({&base, &mine, &theirs})),
         cells_(cells != nullptr && cells->rules->known() ? cells : nullptr) {
@@ -126,9 +127,13 @@ class Merger {
     const Matching column_matches[3] = {table_text::match_columns(base_.header, mine_.header),
                                         table_text::match_columns(base_.header, theirs_.header),
                                         table_text::match_columns(mine_.header, theirs_.header)};
-    const Matching row_matches[3] = {table_text::match_rows(base_, mine_, by_name_),
-                                     table_text::match_rows(base_, theirs_, by_name_),
-                                     table_text::match_rows(mine_, theirs_, by_name_)};
+    // Whether each MINE row's line is its BASE row's, and each THEIRS row's its MINE row's.
+    std::vector<char> mine_as_base;
+    std::vector<char> theirs_as_mine;
+    Matching row_matches[3] = {table_text::match_rows(base_, mine_, by_name_, &mine_as_base), {},
+                               table_text::match_rows(mine_, theirs_, by_name_, &theirs_as_mine)};
+    row_matches[1] = by_name_ ? table_text::match_rows_through(base_, theirs_, row_matches[0], row_matches[2])
+                              : table_text::match_rows(base_, theirs_, false);
     Arrangement columns = arrange(column_matches[0], column_matches[1], column_matches[2], false, {});
     Arrangement rows = arrange(row_matches[0], row_matches[1], row_matches[2], true, {});
     if (decisions_ != nullptr) {
@@ -155,7 +160,19 @@ class Merger {
       }
       merged_.append("\r\n");
     }
+    // Where the three headers are equal, every column of the result is the column of the same place
+    // in each version, so a row whose three lines are equal byte for byte is its line again when
+    // that line has the header's cells (it is written as it stands): only other rows are split.
+    const bool same_columns = base_.header == mine_.header && mine_.header == theirs_.header;
     for (const Place& row : rows.kept) {
+      if (same_columns && row.base != kNone && row.mine != kNone && row.theirs != kNone &&
+          mine_as_base[row.mine] != 0 && theirs_as_mine[row.theirs] != 0) {
+        if (mine_.line_is_written_row(row.mine)) {
+          merged_.append(mine_.line(row.mine)).append("\r\n");
+          spill_if_large();
+          continue;
+        }
+      }
       const std::string name = row_name(row);
       for (size_t c = 0; c < columns.kept.size(); ++c) {
         if (c != 0) merged_.push_back('\t');
@@ -163,6 +180,7 @@ class Merger {
       }
       merged_.append("\r\n");
       for (const Place& column : columns.removed) removed_cell(row, name, column);
+      spill_if_large();
     }
     // Rows the result lacks: where one side removed a row the other changed, and (for the page)
     // BASE's cells.
@@ -177,6 +195,14 @@ class Merger {
   }
 
  private:
+  void spill_if_large() {
+    if (spill_ == nullptr || merged_.size() < kSpillBytes) return;
+    (*spill_)(merged_);
+    merged_.clear();
+  }
+
+  const Spill* spill_;
+
   std::string_view header(const Place& column) const {
     if (column.mine != kNone) return mine_.header[column.mine];
     if (column.theirs != kNone) return theirs_.header[column.theirs];
@@ -189,9 +215,27 @@ class Merger {
     return table_text::row_name(base_, row.base, by_name_);
   }
 
-  Cell cell_at(const Place& row, const Place& column) const {
-    Cell cell = {base_.cell(row.base, column.base), mine_.cell(row.mine, column.mine),
-                 theirs_.cell(row.theirs, column.theirs), row.mine != kNone && column.mine != kNone,
+  // The cells of a row of the three versions, split when the row is first asked for (rows are
+  // walked one at a time).
+  void load(const Place& row) {
+    if (row.base == loaded_[0] && row.mine == loaded_[1] && row.theirs == loaded_[2]) return;
+    const size_t indexes[3] = {row.base, row.mine, row.theirs};
+    const Table* tables[3] = {&base_, &mine_, &theirs_};
+    for (size_t v = 0; v < 3; ++v) {
+      loaded_[v] = indexes[v];
+      row_cells_[v].clear();
+      if (indexes[v] != kNone) tables[v]->split_row(indexes[v], row_cells_[v]);
+    }
+  }
+  // The cell of the loaded row of version v (0 base, 1 mine, 2 theirs) under column c.
+  std::string_view loaded_cell(size_t v, size_t c) const {
+    return c < row_cells_[v].size() ? row_cells_[v][c] : std::string_view();
+  }
+
+  Cell cell_at(const Place& row, const Place& column) {
+    load(row);
+    Cell cell = {loaded_cell(0, column.base), loaded_cell(1, column.mine), loaded_cell(2, column.theirs),
+                 row.mine != kNone && column.mine != kNone,
                  row.theirs != kNone && column.theirs != kNone, false, false, false};
     cell.mine_same = cell.mine == cell.base;
     cell.theirs_same = cell.theirs == cell.base;
@@ -252,9 +296,15 @@ class Merger {
       for (const Place& column : columns.kept) vote(row, name, column);
       for (const Place& column : columns.removed) vote(row, name, column);
     }
-    for (const Place& column : columns.removed) {
-      if (column.mine == kNone && column.theirs == kNone) continue;
-      for (const Place& row : rows.kept) vote(row, row_name(row), column);
+    // Row by row, so that each row is split once (each column's votes still come in row order).
+    bool removed_column_kept = false;
+    for (const Place& column : columns.removed) removed_column_kept |= column.mine != kNone || column.theirs != kNone;
+    for (const Place& row : rows.kept) {
+      if (!removed_column_kept) break;
+      const std::string name = row_name(row);
+      for (const Place& column : columns.removed) {
+        if (column.mine != kNone || column.theirs != kNone) vote(row, name, column);
+      }
     }
     const auto settle = [&](const std::vector<Votes>& votes, const Arrangement& arrangement, bool of_rows,
                             std::vector<char>& back) {
@@ -282,9 +332,10 @@ class Merger {
   std::string_view kept_cell(const Place& row, const std::string& name, const Place& column) {
     if (!row.back && !column.back) {
       // The common case, decided at once: neither side changed the cell's bytes.
-      const std::string_view base = base_.cell(row.base, column.base);
-      const std::string_view mine = mine_.cell(row.mine, column.mine);
-      if (mine == base && theirs_.cell(row.theirs, column.theirs) == base) return mine;
+      load(row);
+      const std::string_view base = loaded_cell(0, column.base);
+      const std::string_view mine = loaded_cell(1, column.mine);
+      if (mine == base && loaded_cell(2, column.theirs) == base) return mine;
     }
     const Cell cell = cell_at(row, column);
     counts_.respelled += cells_ != nullptr && cell.respelled();
@@ -368,6 +419,9 @@ class Merger {
   std::vector<compiled::ColumnRule> mine_rules_;
   std::vector<compiled::ColumnRule> theirs_rules_;
   Counts counts_;
+  // The row whose cells are split (its index in base, mine and theirs) and its cells.
+  size_t loaded_[3] = {kNone - 1, kNone - 1, kNone - 1};
+  std::vector<std::string_view> row_cells_[3];
 };
 
 std::string count_text(size_t value) { return std::to_string(value); }
@@ -399,8 +453,9 @@ Counts& Counts::operator+=(const Counts& other) {
 
 bool merge_tables(std::string_view table_name, const Table& base, const Table& mine, const Table& theirs,
                   Decisions* decisions, const MarkVisitor* visit, std::string& merged, std::string& conflicts,
-                  Counts& counts, std::string& error, const CellRules* cells) {
-  return Merger(table_name, base, mine, theirs, decisions, visit, merged, conflicts, cells).merge(counts, error);
+                  Counts& counts, std::string& error, const CellRules* cells, const Spill* spill) {
+  return Merger(table_name, base, mine, theirs, decisions, visit, merged, conflicts, cells, spill)
+      .merge(counts, error);
 }
 
 std::string merged_line(std::string_view name, const Counts& counts, bool respelled) {

@@ -95,6 +95,12 @@ using MarkVisitor = std::function<void(const Mark&)>;
 // only re-spelled BASE's value has not changed it, two sides that changed it alike agree), for
 // cells of a row and a column both versions have; such cells are counted as re-spelled. Without,
 // cells compare by their bytes.
+//
+// With `spill`, the merged table is handed to it in pieces (of about kSpillBytes, `merged` cleared
+// after each) as it is made, so that a large table is not held whole; what is left of it is in
+// `merged` at the end.
+inline constexpr size_t kSpillBytes = size_t{1} << 20;
+using Spill = std::function<void(std::string_view)>;
 struct CellRules {
   const compiled::TableRules* rules;
   compiled::FolderLists* base;
@@ -104,7 +110,8 @@ struct CellRules {
 };
 bool merge_tables(std::string_view table_name, const Table& base, const Table& mine, const Table& theirs,
                   Decisions* decisions, const MarkVisitor* visit, std::string& merged, std::string& conflicts,
-                  Counts& counts, std::string& error, const CellRules* cells = nullptr);
+                  Counts& counts, std::string& error, const CellRules* cells = nullptr,
+                  const Spill* spill = nullptr);
 
 // Console lines (without the line end): a merged table, a table taken whole from one side, the
 // total, and the decisions' outcome; with `respelled`, a merged table's and the total end in the

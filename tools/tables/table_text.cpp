@@ -1,7 +1,13 @@
 #include "table_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <new>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,18 +17,42 @@ namespace table_text {
 
 namespace {
 
-// Appends the cells of one line, at most `limit` of them.
+constexpr uint64_t kTabs = 0x0909090909090909ULL;
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of each byte of the eight at `at` set exactly where that byte is a tab (a byte of
+// word ^ kTabs is zero there).
+uint64_t tab_bits(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  const uint64_t x = word ^ kTabs;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Appends the cells of one line, at most `limit` of them. The tabs are found eight bytes at a time
+// (cells are mostly a byte or two: a library search per cell costs more than the cell).
 void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells) {
+  if (limit == 0) return;
+  const char* const begin = line.data();
+  const size_t size = line.size();
   size_t start = 0;
-  for (size_t taken = 0; taken < limit; ++taken) {
-    const size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      cells.push_back(line.substr(start));
-      return;
+  size_t left = limit;  // the cells still to take; those past the header's are left out
+  size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    for (uint64_t bits = tab_bits(begin + at); bits != 0; bits &= bits - 1) {
+      const size_t tab = at + static_cast<size_t>(std::countr_zero(bits)) / 8;
+      cells.emplace_back(begin + start, tab - start);
+      start = tab + 1;
+      if (--left == 0) return;
     }
-    cells.push_back(line.substr(start, tab - start));
-    start = tab + 1;
   }
+  for (; at < size; ++at) {
+    if (begin[at] != '\t') continue;
+    cells.emplace_back(begin + start, at - start);
+    start = at + 1;
+    if (--left == 0) return;
+  }
+  cells.emplace_back(begin + start, size - start);
 }
 
 }  // namespace
@@ -43,15 +73,134 @@ Table parse_table(std::string_view text) {
     const std::string_view line = text.substr(start, end - start);
     if (header) {
       split_cells(line, kNone, table.header);
-      table.row_start.push_back(0);
       header = false;
     } else {
-      split_cells(line, table.header.size(), table.cells);
-      table.row_start.push_back(table.cells.size());
+      if (table.lines_.empty()) {
+        // Room for a quarter more rows than the rest of the text holds lines as long as the first
+        // (rows of a table are much alike), so that the rows are rarely moved as they grow.
+        const size_t rows = (text.size() - start) / (line.size() + 2) + 16;
+        table.lines_.reserve(rows + rows / 4);
+        table.name_hashes_.reserve(rows + rows / 4);
+      }
+      table.lines_.push_back(line);
+      const size_t tab = line.find('\t');
+      table.name_hashes_.push_back(Table::hash_name(tab == std::string_view::npos ? line : line.substr(0, tab)));
+      table.empty_name_ = table.empty_name_ || tab == 0 || line.empty();
     }
     start = next;
   }
   return table;
+}
+
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables) {
+  // A text this large is worth a thread of its own.
+  constexpr size_t kThreadBytes = size_t{1} << 20;
+  // What went wrong in a thread (no memory) is raised here, once every thread has ended.
+  std::vector<std::exception_ptr> failed(texts.size());
+  const auto parse = [&](size_t k) {
+    try {
+      tables[k] = parse_table(texts[k]);
+      tables[k].names();
+    } catch (...) {
+      failed[k] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(texts.size());
+  std::vector<char> started(texts.size(), 0);
+  try {
+    for (size_t k = 1; k < texts.size(); ++k) {
+      if (texts[k].size() < kThreadBytes) continue;
+      threads.emplace_back(parse, k);
+      started[k] = 1;
+    }
+  } catch (...) {
+    // No more threads: the others are parsed here.
+  }
+  for (size_t k = 0; k < texts.size(); ++k) {
+    if (started[k] == 0) parse(k);
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failed) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+bool Table::line_is_written_row(size_t r) const {
+  // The tabs counted eight bytes at a time, the bits of each word added up by a multiplication
+  // (each byte then 0 or 1).
+  const std::string_view text = lines_[r];
+  size_t tabs = 0;
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    tabs += static_cast<size_t>(((tab_bits(text.data() + at) >> 7) * 0x0101010101010101ULL) >> 56);
+  }
+  for (; at < text.size(); ++at) tabs += text[at] == '\t';
+  return tabs + 1 == header.size();
+}
+
+void Table::split_row(size_t r, std::vector<std::string_view>& cells) const {
+  cells.clear();
+  split_cells(lines_[r], header.size(), cells);
+}
+
+std::span<const std::string_view> Table::row(size_t r) const {
+  if (r != kept_row_) {
+    split_row(r, kept_cells_);
+    kept_row_ = r;
+  }
+  return kept_cells_;
+}
+
+uint64_t Table::hash_name(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+size_t Table::NameIndex::find(const Table& table, std::string_view name, uint64_t hash) const {
+  if (slots.empty()) return kNone;
+  const size_t mask = slots.size() - 1;
+  const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+  for (size_t s = hash & mask;; s = (s + 1) & mask) {
+    const Slot slot = slots[s];
+    if (slot.row == 0) return kNone;
+    if (slot.tag == tag && table.first_cell(slot.row - 1) == name) return slot.row - 1;
+  }
+}
+
+void Table::NameIndex::prefetch([[maybe_unused]] uint64_t hash) const {
+#if defined(__GNUC__)
+  if (!slots.empty()) __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+#endif
+}
+
+const Table::NameIndex& Table::names() const {
+  if (names_made_) return names_;
+  names_made_ = true;
+  NameIndex& index = names_;
+  if (lines_.size() >= std::numeric_limits<uint32_t>::max()) {
+    index.unique_names = false;
+    return index;
+  }
+  index.unique_names = !empty_name_;
+  size_t size = 16;
+  while (size < lines_.size() + lines_.size() / 2) size *= 2;
+  index.slots.assign(size, {0, 0});
+  const size_t mask = size - 1;
+  for (size_t r = 0; r < lines_.size(); ++r) {
+    const uint64_t hash = name_hashes_[r];
+    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+    // The first row of a name is the one found; a later row of the same name is not entered.
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+      const NameIndex::Slot slot = index.slots[s];
+      if (slot.row == 0) {
+        index.slots[s] = {tag, static_cast<uint32_t>(r + 1)};
+        break;
+      }
+      if (slot.tag == tag && first_cell(slot.row - 1) == first_cell(r)) {
+        index.unique_names = false;
+        break;
+      }
+    }
+  }
+  return index;
 }
 
 Matching match_columns(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second) {
@@ -85,43 +234,56 @@ Matching match_columns(const std::vector<std::string_view>& first, const std::ve
   return columns;
 }
 
-bool has_row_names(const Table& table) {
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(table.rows());
-  for (size_t r = 0; r < table.rows(); ++r) {
-    const std::string_view name = table.row(r)[0];
-    if (name.empty() || !seen.insert(name).second) return false;
-  }
-  return true;
-}
+bool has_row_names(const Table& table) { return table.names().unique_names; }
 
 bool rows_by_name(std::initializer_list<const Table*> versions) {
   return std::all_of(versions.begin(), versions.end(), [](const Table* table) { return has_row_names(*table); });
 }
 
-Matching match_rows(const Table& first, const Table& second, bool by_name) {
+Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines) {
   Matching rows;
   rows.first_of_second.assign(second.rows(), kNone);
   rows.second_of_first.assign(first.rows(), kNone);
+  if (same_lines != nullptr) same_lines->assign(second.rows(), 0);
   if (!by_name) {
     const size_t both = std::min(first.rows(), second.rows());
-    for (size_t r = 0; r < both; ++r) rows.first_of_second[r] = rows.second_of_first[r] = r;
+    for (size_t r = 0; r < both; ++r) {
+      rows.first_of_second[r] = rows.second_of_first[r] = r;
+      if (same_lines != nullptr) (*same_lines)[r] = first.line(r) == second.line(r);
+    }
     return rows;
   }
-  std::unordered_map<std::string_view, size_t> first_rows;
-  first_rows.reserve(first.rows());
-  for (size_t r = 0; r < first.rows(); ++r) first_rows.emplace(first.row(r)[0], r);
+  const Table::NameIndex& first_names = first.names();
+  constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
   for (size_t r = 0; r < second.rows(); ++r) {
-    const auto found = first_rows.find(second.row(r)[0]);
-    if (found == first_rows.end()) continue;
-    rows.first_of_second[r] = found->second;
-    rows.second_of_first[found->second] = r;
+    if (r + kAhead < second.rows()) first_names.prefetch(second.name_hash(r + kAhead));
+    const size_t found = first_names.find(first, second.first_cell(r), second.name_hash(r));
+    if (found == kNone) continue;
+    rows.first_of_second[r] = found;
+    rows.second_of_first[found] = r;
+    if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
+  }
+  return rows;
+}
+
+Matching match_rows_through(const Table& first, const Table& second, const Matching& first_middle,
+                            const Matching& middle_second) {
+  Matching rows;
+  rows.first_of_second.assign(second.rows(), kNone);
+  rows.second_of_first.assign(first.rows(), kNone);
+  for (size_t r = 0; r < second.rows(); ++r) {
+    const size_t middle = middle_second.first_of_second[r];
+    const size_t found = middle != kNone ? first_middle.first_of_second[middle]
+                                         : first.names().find(first, second.first_cell(r), second.name_hash(r));
+    if (found == kNone) continue;
+    rows.first_of_second[r] = found;
+    rows.second_of_first[found] = r;
   }
   return rows;
 }
 
 std::string row_name(const Table& table, size_t r, bool by_name) {
-  return by_name ? std::string(table.row(r)[0]) : std::to_string(r + 1);
+  return by_name ? std::string(table.first_cell(r)) : std::to_string(r + 1);
 }
 
 std::string display(const fs::path& path) {
@@ -131,6 +293,90 @@ std::string display(const fs::path& path) {
     const std::u8string bytes = path.u8string();
     return std::string(bytes.begin(), bytes.end());
   }
+}
+
+namespace {
+
+// A large file is read in parts of at least this size, at once, each into its place: most of the
+// time of reading a table whole goes to the pages of fresh memory it is read into, which the
+// system gives several threads at a time.
+constexpr size_t kReadPartBytes = size_t{4} << 20;
+constexpr size_t kMostReadParts = 8;
+
+// Reads the `size` bytes of a file into `data`, its parts on threads of their own; false when a
+// part cannot be read whole.
+bool read_in_parts(const fs::path& path, char* data, size_t size) {
+  const size_t parts = std::min(kMostReadParts, size / kReadPartBytes);
+  const size_t part = size / parts;
+  std::vector<char> read(parts, 0);
+  const auto read_part = [&](size_t k) {
+    try {
+      const size_t begin = k * part;
+      const size_t length = k + 1 == parts ? size - begin : part;
+      std::ifstream in(path, std::ios::binary);
+      if (!in.seekg(static_cast<std::streamoff>(begin))) return;
+      in.read(data + begin, static_cast<std::streamsize>(length));
+      read[k] = static_cast<size_t>(in.gcount()) == length;
+    } catch (...) {
+      // Not read: the file is read again as a whole.
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(parts - 1);
+  try {
+    for (size_t k = 1; k < parts; ++k) threads.emplace_back(read_part, k);
+  } catch (...) {
+    // No more threads: the parts without one are read here.
+  }
+  for (size_t k = threads.size() + 1; k < parts; ++k) read_part(k);
+  read_part(0);
+  for (std::thread& thread : threads) thread.join();
+  return std::all_of(read.begin(), read.end(), [](char done) { return done != 0; });
+}
+
+}  // namespace
+
+bool read_bytes(const fs::path& path, FileBytes& bytes) {
+  bytes.size_ = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::error_code error;
+  const uintmax_t size = fs::file_size(path, error);
+  if (!error && size > 0 && size < std::numeric_limits<size_t>::max() / 2) {
+    if (size > bytes.capacity_) {
+      bytes.data_.reset();
+      bytes.capacity_ = 0;
+      bytes.data_.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+      if (bytes.data_ != nullptr) bytes.capacity_ = static_cast<size_t>(size);
+    }
+    if (bytes.data_ != nullptr && size >= 2 * kReadPartBytes) {
+      in.seekg(static_cast<std::streamoff>(size));
+      if (read_in_parts(path, bytes.data_.get(), static_cast<size_t>(size)) &&
+          in.peek() == std::ifstream::traits_type::eof()) {
+        bytes.size_ = static_cast<size_t>(size);
+        return true;
+      }
+    } else if (bytes.data_ != nullptr) {
+      in.read(bytes.data_.get(), static_cast<std::streamsize>(size));
+      bytes.size_ = static_cast<size_t>(in.gcount());
+      if (in.bad()) return false;
+      if (bytes.size_ == size && in.peek() == std::ifstream::traits_type::eof()) return true;
+    }
+  }
+  // A file whose size was not known, or that changed while read: read as it comes.
+  in.close();
+  bytes.size_ = 0;
+  const std::optional<std::string> text = files::read_file(path);
+  if (!text) return false;
+  if (text->size() > bytes.capacity_) {
+    bytes.data_.reset();
+    bytes.capacity_ = 0;
+    bytes.data_.reset(new char[text->size() + 1]);
+    bytes.capacity_ = text->size() + 1;
+  }
+  std::copy(text->begin(), text->end(), bytes.data_.get());
+  bytes.size_ = text->size();
+  return true;
 }
 
 bool list_tables(const fs::path& dir, std::vector<TableFile>& tables, std::string& error) {

@@ -12,9 +12,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,25 +31,74 @@ namespace fs = std::filesystem;
 // An index that is not there: a row or column one version lacks, a table one folder lacks.
 inline constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
-// A table split into cells. The views point into the text it was parsed from; data rows keep
-// only the cells under the header's columns.
-struct Table {
+// A table as its lines: the header split into cells, each data row kept as the bytes of its line
+// (a view into the text it was parsed from, without the line end) and split into cells only when
+// asked. Most rows of two versions of a table are equal byte for byte, so the companions compare
+// lines first and split only those that differ (split_row, into a vector the caller reuses); the
+// rows a page shows are split as it asks for their cells, row after row (row, cell: the last row
+// asked for is kept split). A data row's cells are those under the header's columns: cells past
+// them are dropped, and a short row has fewer.
+class Table {
+ public:
   std::vector<std::string_view> header;
-  std::vector<std::string_view> cells;  // the data rows' cells, one row after the other
-  std::vector<size_t> row_start;        // row r is cells[row_start[r], row_start[r + 1])
 
-  size_t rows() const { return row_start.empty() ? 0 : row_start.size() - 1; }
-  std::span<const std::string_view> row(size_t r) const {
-    return {cells.data() + row_start[r], row_start[r + 1] - row_start[r]};
-  }
+  size_t rows() const { return lines_.size(); }
+  // Row r's line, without its line end.
+  std::string_view line(size_t r) const { return lines_[r]; }
+  // Row r's first cell (its name when rows go by name).
+  std::string_view first_cell(size_t r) const { return lines_[r].substr(0, lines_[r].find('\t')); }
+  // Whether row r has exactly the header's cells, so that its cells joined by tabs are its line.
+  bool line_is_written_row(size_t r) const;
+  // Row r's cells into `cells` (what it held is replaced); the views point into the text.
+  void split_row(size_t r, std::vector<std::string_view>& cells) const;
+  // Row r's cells (the views point into the text; the span lasts until another row is asked for).
+  std::span<const std::string_view> row(size_t r) const;
   // The cell of row r under column c; empty when the row is shorter (r and c may be kNone).
   std::string_view cell(size_t r, size_t c) const {
-    if (r == kNone || c == kNone || c >= row_start[r + 1] - row_start[r]) return {};
-    return cells[row_start[r] + c];
+    if (r == kNone || c == kNone) return {};
+    const std::span<const std::string_view> cells = row(r);
+    return c < cells.size() ? cells[c] : std::string_view();
   }
+
+  // The hash of row r's first cell, taken as the table is parsed (while its line is at hand).
+  uint64_t name_hash(size_t r) const { return name_hashes_[r]; }
+  static uint64_t hash_name(std::string_view name);
+
+  // The rows by the hashes of their first cells, made on first use: for each slot (a power of
+  // two of them, at least one and a half times the rows) a row + 1 (0 for none) with the high
+  // half of its hash; `unique_names` whether every first cell is non-empty and no two are equal
+  // (never for a table of 2^32 - 1 rows or more, which then go by position).
+  struct NameIndex {
+    struct Slot {
+      uint32_t tag;
+      uint32_t row;
+    };
+    std::vector<Slot> slots;
+    bool unique_names = true;
+    // The first row whose first cell is `name` (of this hash), or kNone.
+    size_t find(const Table& table, std::string_view name, uint64_t hash) const;
+    // Asks for the slot of a hash to be brought near ahead of a find.
+    void prefetch(uint64_t hash) const;
+  };
+  const NameIndex& names() const;
+
+ private:
+  friend Table parse_table(std::string_view text);
+  std::vector<std::string_view> lines_;
+  std::vector<uint64_t> name_hashes_;
+  bool empty_name_ = false;  // some row's first cell is empty
+  // The last row split by row(), and its cells.
+  mutable size_t kept_row_ = kNone;
+  mutable std::vector<std::string_view> kept_cells_;
+  mutable NameIndex names_;
+  mutable bool names_made_ = false;
 };
 
 Table parse_table(std::string_view text);
+
+// Parses several texts, each with its rows' name index made (Table::names), the large ones on
+// threads of their own at once.
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
 
 // Rows or columns of two versions identified with each other: for each index of one version the
 // index of the same row or column in the other one, or kNone when that version lacks it.
@@ -65,11 +117,39 @@ bool has_row_names(const Table& table);
 // has row names; otherwise by position.
 bool rows_by_name(std::initializer_list<const Table*> versions);
 
-// Rows by name (by_name) or by position.
-Matching match_rows(const Table& first, const Table& second, bool by_name);
+// Rows by name (by_name) or by position. With `same_lines`, for each row of the second version
+// whether its line is byte for byte the line of the row it is identified with (0 for a row the
+// first lacks): found while the pair is at hand.
+Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines = nullptr);
+
+// Rows by name of two versions, through a third (the middle) whose rows are already identified
+// with both: a row of the second that the middle has is the row the middle's row has in the first
+// (their names are equal), so only rows the middle lacks are looked up by name. For versions that
+// all have row names.
+Matching match_rows_through(const Table& first, const Table& second, const Matching& first_middle,
+                            const Matching& middle_second);
 
 // The name of row r: its first cell, or its number when rows go by position.
 std::string row_name(const Table& table, size_t r, bool by_name);
+
+// A file's bytes, read whole into memory that is not cleared first and that the next file read
+// into it reuses when it fits (a table's bytes are most of what the companions hold, and the
+// pages of fresh memory cost more than reading into them).
+class FileBytes {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+  size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+
+ private:
+  friend bool read_bytes(const fs::path& path, FileBytes& bytes);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+// Reads a file whole into `bytes` (what they held is replaced); false when it cannot be read.
+bool read_bytes(const fs::path& path, FileBytes& bytes);
 
 // A table file of a folder: its name (as bytes; UTF-8 on Windows) and its path.
 struct TableFile {
