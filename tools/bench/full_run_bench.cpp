@@ -54,7 +54,7 @@ namespace {
 
 constexpr double kTargetRatio = 2.2;
 constexpr double kTargetRssMiB = 64.0;
-constexpr double kTargetFloorMultiple = 6.0;  // the large run, as a multiple of its I/O floor
+constexpr double kTargetFloorMultiple = 4.0;  // the large run with the default workers, as a multiple of its I/O floor
 constexpr double kTargetSpeedup = 1.6;        // the large run against the baseline, by wall time
 constexpr double kTargetCheckRatio = 1.0;     // checking the large output, against the run that wrote it
 constexpr double kTargetCompanionMultiple = 5.0;  // the companions on the 25 MB sets, against their floors
