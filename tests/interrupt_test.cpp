@@ -283,7 +283,7 @@ TEST(InterruptedCheck, LeavesNoTemporary) {
   std::string monsters = fixture::read_file(tables / "monstats.txt");
   const size_t body = monsters.find('\n') + 1;
   const std::string rows = monsters.substr(body);
-  for (int copy = 0; copy < 2000; ++copy) monsters += rows;
+  for (int copy = 0; copy < 10000; ++copy) monsters += rows;
   fixture::write_file(tables / "monstats.txt", monsters);
   const auto temporaries = [&] {
     std::vector<std::string> found;
