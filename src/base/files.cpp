@@ -190,7 +190,6 @@ bool OutputFile::open(const fs::path& final_path) {
     deferred_ = journal->open_file(final_path);
     return true;
   }
-  release::before_file_work();
   interrupt::check();
   interrupt::add_cleanup(discard_open_files);
   final_ = final_path;

@@ -1,7 +1,9 @@
 #include "base/registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "base/log.h"
@@ -55,13 +57,9 @@ constexpr std::string_view kConvertsAlone[] = {
     "monitempercent", "monlvl", "objects", "objgroup", "objmode", "objtype", "plrtype", "shrines",
 };
 
-bool listed(std::string_view const* names, size_t count, int index) {
+bool listed(std::span<const std::string_view> names, int index) {
   if (index < 0 || index >= kModuleCount) return false;
-  const std::string_view name = kModuleNames[static_cast<size_t>(index)];
-  for (size_t i = 0; i < count; ++i) {
-    if (names[i] == name) return true;
-  }
-  return false;
+  return std::find(names.begin(), names.end(), kModuleNames[static_cast<size_t>(index)]) != names.end();
 }
 
 struct StatePart {
@@ -143,10 +141,10 @@ void set_phase_reached(int index, int32_t phase) { module_entry(index).phase_rea
 
 void set_modules_run_to_phase5(int selected) { g_run_to_phase5 = selected; }
 
-bool converts_again_in_phase5(int index) { return listed(kConvertedAgain, std::size(kConvertedAgain), index); }
+bool converts_again_in_phase5(int index) { return listed(kConvertedAgain, index); }
 
 bool converts_alone(int index) {
-  if (!listed(kConvertsAlone, std::size(kConvertsAlone), index)) return false;
+  if (!listed(kConvertsAlone, index)) return false;
   // What the list says is true of the module's own handler, not of one put in its place.
   const auto found = registered_handlers().find(kModuleNames[static_cast<size_t>(index)]);
   return found != registered_handlers().end() && found->second == module_entry(index).handler;

@@ -32,8 +32,8 @@ bool register_module(std::string_view name, ModuleHandler handler);
   [[maybe_unused]] static const bool txt_module_registered_##module = register_module(#module, handler)
 
 // State that a module's conversions advance and that lives on after them (a counter that never
-// starts again, the record decoded last). When a worker takes a module's phases the driver keeps
-// a copy of it, and puts the copy back before it does that work again itself (base/release.h).
+// starts again, the record decoded last). A run that starts again (base/release.h) puts back what
+// it was when the run began.
 bool register_turn_state(std::string_view module, void* bytes, size_t size);
 template <typename Value>
 bool register_turn_state_of(std::string_view module, Value& value) {

@@ -6,11 +6,12 @@
 // actions only the driver may take are recorded there instead of done. The worker goes on as if
 // every file operation succeeded. The driver later replays the journal: it performs the file
 // operations, and only when every one of them turned out as the worker assumed does it write the
-// recorded lines; otherwise the journal is dropped and the work is done again on the driver.
+// recorded lines.
 //
 // The driver has a journal too while earlier results are still to be released: its log lines
 // and its output files wait behind them, recorded as a worker's are, and its file operations
-// succeed for now too. When one of them then does not, the run cannot go on as it went: it
+// succeed for now too. When a recorded file operation (a worker's or the driver's) then does not
+// succeed, or a worker was asked for the driver's work, the run cannot go on as it went: it
 // starts again on the driver alone (RestartRun), writing nothing it wrote already. For the file
 // work that cannot wait (a probe whose answer is needed, the scratch folder) the driver calls
 // before_file_work(), which releases everything made before that point first, so that files

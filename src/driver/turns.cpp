@@ -22,7 +22,7 @@
 
 namespace {
 
-bool g_redo_for_testing = false;
+bool g_restart_for_testing = false;
 
 // What the columns of a module's tables read from elsewhere: modules whose phase 1 makes it
 // (the providers of code lists, the string tables, the item types for the tc offset) and
@@ -112,12 +112,11 @@ void end_turn(int index, bool succeeded, RunTotals& totals) {
   }
 }
 
-// Performs the file work a worker recorded, then writes its lines and takes its actions. False,
+// Performs the file work a journal recorded, then writes its lines and takes its actions. False,
 // with every temporary it made removed (files already put in place stay), when a file operation
-// did not succeed as the worker assumed: the journal is then of no use.
+// did not succeed as it was taken to: the journal is then of no use.
 bool replay(const release::Journal& journal) {
   using Kind = release::Journal::Kind;
-  const unsigned serial = files::temporary_serial();
   std::vector<std::unique_ptr<files::OutputFile>> opened;
   for (const release::Journal::Entry& entry : journal.entries()) {
     bool done = true;
@@ -133,11 +132,7 @@ bool replay(const release::Journal& journal) {
       case Kind::console:
       case Kind::action: break;
     }
-    if (!done) {
-      opened.clear();
-      files::set_temporary_serial(serial);
-      return false;
-    }
+    if (!done) return false;
   }
   for (const release::Journal::Entry& entry : journal.entries()) {
     if (entry.kind == Kind::log) log_write(entry.text);
@@ -151,7 +146,6 @@ bool replay(const release::Journal& journal) {
 struct Turn {
   int index = 0;
   int32_t from = 5;
-  std::string state;  // the module's turn state when the worker took it
   release::Journal journal{true};
   PhasesRun run;
   bool started = false;  // by a worker, or taken back by the driver before any worker came to it
@@ -199,7 +193,7 @@ class Walk {
       }
     }
     const int32_t from = entry.phase_reached + 1;
-    if (from > 5 || !pool_ || trusted_ == false || lookup_trace::listener() != nullptr || !reads_settled(index)) {
+    if (from > 5 || !pool_ || lookup_trace::listener() != nullptr || !reads_settled(index)) {
       end_turn(index, run_phases(index, from, 5, true).succeeded, totals_);
       return;
     }
@@ -211,7 +205,6 @@ class Walk {
     auto turn = std::make_shared<Turn>();
     turn->index = index;
     turn->from = from;
-    turn->state = saved_turn_state(index);
     release::set_current(&turn->after);
     {
       const std::lock_guard lock(mutex_);
@@ -286,24 +279,18 @@ class Walk {
     }
     releasing_ = true;
     release::set_current(nullptr);
-    ModuleEntry& entry = module_entry(turn->index);
     PhasesRun run = turn->run;
     if (taken_back) {
       run = run_phases(turn->index, turn->from, 5, true);
-    } else if (trusted_ && !g_redo_for_testing && !turn->journal.unusable() && replay(turn->journal)) {
-      entry.phase_reached = run.last;
     } else {
-      // A file operation failed where the worker assumed it would not (or the worker was asked
-      // for driver work): that work and everything after it is done again here, in order, and
-      // the rest of the run stays on this thread.
-      if (!g_redo_for_testing) trusted_ = false;
-      if (turn->from == 1) entry.phase1_failed = false;
-      restore_turn_state(turn->index, turn->state);
-      run = run_phases(turn->index, turn->from, 5, true);
+      // A file operation that did not succeed as the worker took it to, or driver work the
+      // worker was asked for: the run starts again.
+      if (turn->journal.unusable() || g_restart_for_testing || !replay(turn->journal)) restart();
+      module_entry(turn->index).phase_reached = run.last;
     }
     end_turn(turn->index, run.succeeded, totals_);
     // What the driver did while the turn was out: its lines, and its files, which it took to be
-    // written; when one of them is not, the run starts again.
+    // written; the same then.
     if (!replay(turn->after)) restart();
     releasing_ = false;
     const std::lock_guard lock(mutex_);
@@ -315,7 +302,6 @@ class Walk {
   std::mutex mutex_;
   std::condition_variable finished_;
   std::deque<std::shared_ptr<Turn>> turns_;
-  bool trusted_ = true;
   bool releasing_ = false;
   // Last, so that it is the first to go: its threads end (they run what is still queued, turns
   // the driver took back, which find themselves started) before what their jobs use.
@@ -370,9 +356,9 @@ RunTotals run_turns(int selected, int workers) {
   try {
     totals = walk_modules(selected, workers);
   } catch (const release::RestartRun&) {
-    // A file the driver took to be written was not: the run is done again on this thread
-    // alone, as a run without workers goes, its files written again (the same bytes) and its
-    // lines from where the released ones end.
+    // A file taken to be written was not: the run is done again on this thread alone, as a run
+    // without workers goes, its files written again (the same bytes) and its lines from where
+    // the released ones end.
     release::set_restarting(false);
     start.restore();
     totals = walk_modules(selected, 0);
@@ -382,4 +368,4 @@ RunTotals run_turns(int selected, int workers) {
   return totals;
 }
 
-void set_redo_worker_results_for_testing(bool redo) { g_redo_for_testing = redo; }
+void set_restart_for_testing(bool restart) { g_restart_for_testing = restart; }

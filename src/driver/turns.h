@@ -22,6 +22,5 @@ RunTotals run_turns(int selected, int workers);
 // whose name the line's error location gives).
 void report_failed_turn(RunTotals& totals, std::string_view module);
 
-// For tests: the work of every worker is dropped and done again on the driver, as after a
-// failed write.
-void set_redo_worker_results_for_testing(bool redo);
+// For tests: the first worker's turn released starts the run again, as a failed write does.
+void set_restart_for_testing(bool restart);

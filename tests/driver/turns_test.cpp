@@ -1,6 +1,6 @@
 // The walk with workers: a run with any number of workers writes every file and every log line
-// as a run on one thread does, also when the driver does the workers' work again (as after a
-// failed write), and the modules listed as converting alone are what the list says.
+// as a run on one thread does, also when it starts again (as after a failed write), and the
+// modules listed as converting alone are what the list says.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,34 +37,34 @@ const std::vector<std::string>& first_states() {
   return states;
 }
 
-Outcome run_in_process(int workers, bool redo) {
+Outcome run_in_process(int workers, bool restart) {
   for (int index = 0; index < kModuleCount; ++index) restore_turn_state(index, first_states()[static_cast<size_t>(index)]);
   RunTree tree;
   samples::write_all_samples({tree.template_dir, tree.bin_dir});
-  set_redo_worker_results_for_testing(redo);
+  set_restart_for_testing(restart);
   Outcome outcome;
   {
     fixture::InProcessRun run(tree);
     outcome.failures = run_turns(kModuleCount, workers).failures;
     outcome.log = run.log();
   }
-  set_redo_worker_results_for_testing(false);
+  set_restart_for_testing(false);
   outcome.files = fixture::files_in(tree.output_dir);
   return outcome;
 }
 
 }  // namespace
 
-TEST(Turns, WorkersAndTheDriversRedoneWorkGiveTheSingleThreadedRun) {
+TEST(Turns, WorkersAndARunStartedAgainGiveTheSingleThreadedRun) {
   const Outcome alone = run_in_process(0, false);
   EXPECT_EQ(alone.failures, 0) << alone.log;
-  for (const auto& [workers, redo] : {std::pair{1, false}, {3, false}, {8, false}, {1, true}, {4, true}}) {
-    const Outcome threaded = run_in_process(workers, redo);
+  for (const auto& [workers, restart] : {std::pair{1, false}, {3, false}, {8, false}, {1, true}, {4, true}}) {
+    const Outcome threaded = run_in_process(workers, restart);
     EXPECT_EQ(threaded.failures, 0) << workers;
-    EXPECT_EQ(threaded.log, alone.log) << workers << (redo ? " redone" : "");
+    EXPECT_EQ(threaded.log, alone.log) << workers << (restart ? " restarted" : "");
     ASSERT_EQ(threaded.files.size(), alone.files.size());
     for (const auto& [name, bytes] : alone.files) {
-      EXPECT_EQ(threaded.files.at(name), bytes) << name << " with " << workers << (redo ? " redone" : "");
+      EXPECT_EQ(threaded.files.at(name), bytes) << name << " with " << workers << (restart ? " restarted" : "");
     }
   }
 }
