@@ -960,20 +960,17 @@ std::map<std::string, KeptInput>& kept_inputs() {
   return kept;
 }
 
-// The input's bytes: those phase 1 kept (taken, its notes logged again), or the file's, with
-// a template read as CRLF text (notes given).
-// The kept inputs are looked at by the workers of a run too (base/release.h): a worker takes a
-// copy of the bytes' handle and leaves the entry to the driver, which drops it with the rest of
-// the module's once the module's turn is over (the worker's work may have to be done again).
+// The kept inputs are taken by the workers of a run too (base/release.h).
 std::mutex g_kept_mutex;
 
+// The input's bytes: those phase 1 kept (taken, its notes logged again), or the file's, with
+// a template read as CRLF text (notes given).
 Bytes read_input(const fs::path& path, TemplateNotes* notes) {
   {
     const std::lock_guard lock(g_kept_mutex);
     auto& kept = kept_inputs();
     if (auto found = kept.find(path.string()); found != kept.end()) {
       if (notes != nullptr) *notes = found->second.notes;
-      if (release::worker_journal() != nullptr) return found->second.bytes;
       Bytes bytes = std::move(found->second.bytes);
       kept.erase(found);
       return bytes;
