@@ -19,16 +19,6 @@ const DeclaredFourByteTable& table() {
   return declared;
 }
 
-const TableDeclaration& declaration() { return table().declaration; }
-
-int handle(const RunDirs& dirs, int phase) {
-  switch (phase) {
-    case 1: return convert_four_byte_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
-    default: return 1;
-  }
-}
-
 }  // namespace
 
-REGISTER_MODULE(bodylocs, handle);
-DECLARE_TABLE(bodylocs, declaration);
+KEY_TABLE_MODULE(bodylocs);

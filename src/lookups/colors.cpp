@@ -18,16 +18,6 @@ const DeclaredFourByteTable& table() {
   return declared;
 }
 
-const TableDeclaration& declaration() { return table().declaration; }
-
-int handle(const RunDirs& dirs, int phase) {
-  switch (phase) {
-    case 1: return convert_four_byte_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
-    default: return 1;
-  }
-}
-
 }  // namespace
 
-REGISTER_MODULE(colors, handle);
-DECLARE_TABLE(colors, declaration);
+KEY_TABLE_MODULE(colors);

@@ -58,7 +58,7 @@ DeclaredTable<FourByteTable>::DeclaredTable(std::string_view module, FourByteTab
           .provides = {{table.list, table.code_column, ListCodes::typed, table.trim}},
       }) {}
 
-int convert_four_byte_table(const RunDirs& dirs, const DeclaredFourByteTable& declared, TableCallbacks callbacks) {
+int convert_key_table(const RunDirs& dirs, const DeclaredFourByteTable& declared, TableCallbacks callbacks) {
   const FourByteTable& table = declared.table;
   const ProvidedList& provided = declared.declaration.provides[0];
   CodeList& list = code_list(provided.list);
@@ -100,7 +100,7 @@ DeclaredTable<ModeTable>::DeclaredTable(std::string_view module, ModeTable shape
           .provides = {{table.list, table.code_column}},
       }) {}
 
-int convert_mode_table(const RunDirs& dirs, const DeclaredModeTable& declared, TableCallbacks callbacks) {
+int convert_key_table(const RunDirs& dirs, const DeclaredModeTable& declared, TableCallbacks callbacks) {
   const ProvidedList& provided = declared.declaration.provides[0];
   CodeList& list = code_list(provided.list);
   callbacks.fill_unlisted_column = [code_column = provided.column, &list](

@@ -65,7 +65,7 @@ DeclaredTable<FourByteTable>::DeclaredTable(std::string_view module, FourByteTab
 
 // Phase 1 of a four-byte code table: converts it and collects its list. callbacks comes from
 // PROVIDER_CALLBACKS in the module's own file.
-int convert_four_byte_table(const RunDirs& dirs, const DeclaredFourByteTable& table, TableCallbacks callbacks);
+int convert_key_table(const RunDirs& dirs, const DeclaredFourByteTable& table, TableCallbacks callbacks);
 
 // Mode tables (monmode, plrmode): 52-byte records of a 32-byte name and a 20-byte token. A list
 // entry holds the mode's name in bytes 0-31 and its code in bytes 32-51; the code is the
@@ -87,7 +87,22 @@ using DeclaredModeTable = DeclaredTable<ModeTable>;
 template <>
 DeclaredTable<ModeTable>::DeclaredTable(std::string_view module, ModeTable shape);
 
-int convert_mode_table(const RunDirs& dirs, const DeclaredModeTable& table, TableCallbacks callbacks);
+// Phase 1 of a mode table, the same.
+int convert_key_table(const RunDirs& dirs, const DeclaredModeTable& table, TableCallbacks callbacks);
+
+// What every key table's module file holds after its table() (a function-local DeclaredFourByteTable
+// or DeclaredModeTable in its unnamed namespace): the table's declaration, and the module's
+// handler, which converts the table in phase 1 and has nothing to do in the others (the provider
+// callbacks' error locations name the module's own file).
+#define KEY_TABLE_MODULE(module)                                                                  \
+  namespace {                                                                                    \
+  const TableDeclaration& module##_declaration() { return table().declaration; }                 \
+  int module##_handle(const RunDirs& dirs, int phase) {                                          \
+    return phase == 1 ? convert_key_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list)) : 1; \
+  }                                                                                              \
+  }                                                                                              \
+  REGISTER_MODULE(module, module##_handle);                                                      \
+  DECLARE_TABLE(module, module##_declaration)
 
 // The code part of entry i of a mode list (List::monmode or List::plrmode), or nothing.
 std::optional<std::string_view> mode_code_at(List modes, uint32_t index);

@@ -17,16 +17,6 @@ const DeclaredModeTable& table() {
   return declared;
 }
 
-const TableDeclaration& declaration() { return table().declaration; }
-
-int handle(const RunDirs& dirs, int phase) {
-  switch (phase) {
-    case 1: return convert_mode_table(dirs, table(), PROVIDER_CALLBACKS(table().table.list));
-    default: return 1;
-  }
-}
-
 }  // namespace
 
-REGISTER_MODULE(plrmode, handle);
-DECLARE_TABLE(plrmode, declaration);
+KEY_TABLE_MODULE(plrmode);
