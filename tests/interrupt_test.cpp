@@ -105,7 +105,7 @@ std::vector<std::string> scratch_folders_of(pid_t pid) {
 // A sample set large enough that each module takes a moment, and its final outputs.
 class InterruptedRun : public ::testing::Test {
  protected:
-  static constexpr uint32_t kScale = 24;
+  static constexpr uint32_t kScale = 64;
 
   static void SetUpTestSuite() {
     if (fixture::testing_windows_program()) return;  // skipped: see SetUp

@@ -22,6 +22,7 @@
 // sources it compiles.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +39,10 @@
 
 namespace interrupt {
 
-// The signal received (0: none yet). Written by the handler, read everywhere.
-inline volatile std::sig_atomic_t g_signal = 0;
+// The signal received (0: none yet). Written by the handler, read everywhere, also on threads
+// other than the one the handler runs on: an atomic that needs no lock, which a handler may set.
+inline std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // Set while the program waits in read_key.
 inline volatile std::sig_atomic_t g_at_prompt = 0;
 // Set once finish has started (a nested check then does nothing).
@@ -56,6 +59,8 @@ inline volatile std::sig_atomic_t g_log_descriptor = -1;
 using Cleanup = void (*)();
 inline Cleanup g_cleanups[8] = {};
 inline Cleanup g_flush_log = nullptr;
+// Stops the threads that write files or log lines for the program (before the cleanups).
+inline Cleanup g_stop_threads = nullptr;
 inline void add_cleanup(Cleanup cleanup) {
   for (Cleanup& slot : g_cleanups) {
     if (slot == cleanup) return;
@@ -97,7 +102,7 @@ inline void write_last_line() {
 #if defined(_WIN32)
   _exit(128 + SIGINT);
 #else
-  const int signal = g_signal != 0 ? static_cast<int>(g_signal) : SIGINT;
+  const int signal = g_signal != 0 ? g_signal.load() : SIGINT;
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -122,6 +127,7 @@ inline void write_last_line() {
   sigaddset(&ours, SIGHUP);
   sigprocmask(SIG_BLOCK, &ours, nullptr);
 #endif
+  if (g_stop_threads != nullptr) g_stop_threads();
   for (Cleanup cleanup : g_cleanups) {
     if (cleanup != nullptr) cleanup();
   }

@@ -12,6 +12,7 @@
 #include "base/lookup_trace.h"
 #include "base/registry.h"
 #include "base/release.h"
+#include "driver/releaser.h"
 #include "driver/workers.h"
 #include "engine/conversion.h"
 #include "formula/formula_store.h"
@@ -112,36 +113,6 @@ void end_turn(int index, bool succeeded, RunTotals& totals) {
   }
 }
 
-// Performs the file work a journal recorded, then writes its lines and takes its actions. False,
-// with every temporary it made removed (files already put in place stay), when a file operation
-// did not succeed as it was taken to: the journal is then of no use.
-bool replay(const release::Journal& journal) {
-  using Kind = release::Journal::Kind;
-  std::vector<std::unique_ptr<files::OutputFile>> opened;
-  for (const release::Journal::Entry& entry : journal.entries()) {
-    bool done = true;
-    switch (entry.kind) {
-      case Kind::open_file:
-        opened.push_back(std::make_unique<files::OutputFile>());
-        done = opened.back()->open(entry.path);
-        break;
-      case Kind::append_file: done = opened.at(static_cast<size_t>(entry.file))->append(entry.text); break;
-      case Kind::commit_file: done = opened.at(static_cast<size_t>(entry.file))->commit(entry.text); break;
-      case Kind::discard_file: opened.at(static_cast<size_t>(entry.file))->discard(); break;
-      case Kind::log:
-      case Kind::console:
-      case Kind::action: break;
-    }
-    if (!done) return false;
-  }
-  for (const release::Journal::Entry& entry : journal.entries()) {
-    if (entry.kind == Kind::log) log_write(entry.text);
-    if (entry.kind == Kind::console) console_write(entry.text);
-    if (entry.kind == Kind::action) entry.action();
-  }
-  return true;
-}
-
 // A turn's part given to a worker, with the driver's lines that follow it until the next one.
 struct Turn {
   int index = 0;
@@ -156,7 +127,12 @@ struct Turn {
 class Walk {
  public:
   Walk(int workers, RunTotals& totals) : totals_(totals) {
-    if (workers > 0) pool_.emplace(workers);
+    if (workers > 0) {
+      releaser_.emplace();
+      pool_.emplace(workers);
+      // The driver's lines and files wait behind what the releaser still has to put in place.
+      release::set_current(&pending_);
+    }
     s_walk = this;
     release::set_before_file_work(&Walk::release_all_now);
   }
@@ -165,8 +141,9 @@ class Walk {
     release::set_before_file_work(nullptr);
     s_walk = nullptr;
   }
-  // Releases every turn still out (a RestartRun may come of it).
-  void finish() { release_all(); }
+  // Releases every turn still out and waits until everything is in place (a RestartRun may
+  // come of it).
+  void finish() { release_everything(); }
   Walk(const Walk&) = delete;
   Walk& operator=(const Walk&) = delete;
 
@@ -205,11 +182,13 @@ class Walk {
     auto turn = std::make_shared<Turn>();
     turn->index = index;
     turn->from = from;
-    release::set_current(&turn->after);
     {
       const std::lock_guard lock(mutex_);
+      // What the driver did since the last turn out was released comes before this turn.
+      if (turns_.empty()) hand_over(pending_);
       turns_.push_back(turn);
     }
+    release::set_current(&turn->after);
     pool_->run([this, job = std::move(turn)] {
       {
         const std::lock_guard lock(mutex_);
@@ -250,11 +229,27 @@ class Walk {
   }
 
   static void release_all_now() {
-    if (s_walk == nullptr || s_walk->releasing_) return;
-    const release::Journal* waiting = release::current();
+    if (s_walk != nullptr) s_walk->release_everything();
+  }
+
+  // Everything made before this point put in place: the turns still out (unless one is being
+  // released: those still out come after it) and the driver's own work, waited for. The driver
+  // then works on files itself until the next turn goes out.
+  void release_everything() {
+    if (!releaser_) return;
+    if (!releasing_) release_all();
+    if (release::Journal* waiting = release::current()) hand_over(*waiting);
+    if (!releaser_->wait_until_done()) restart();
+    release::set_current(nullptr);
+  }
+
+  // Gives a complete journal to the releaser, taking its actions first (the driver's work).
+  void hand_over(release::Journal& journal) {
     // A file of the driver's own that waits in its journal, half made, cannot be released now.
-    if (waiting != nullptr && waiting->files_open() > 0) restart();
-    s_walk->release_all();
+    if (journal.files_open() > 0) restart();
+    take_actions(journal);
+    releaser_->give(std::move(journal));
+    journal.clear();
   }
 
   [[noreturn]] static void restart() {
@@ -277,24 +272,28 @@ class Walk {
       }
       turns_.pop_front();
     }
+    // A file operation that did not succeed as it was taken to: the run starts again.
+    if (releaser_->failed()) restart();
     releasing_ = true;
-    release::set_current(nullptr);
+    release::Journal ending{false};
+    release::set_current(&ending);
     PhasesRun run = turn->run;
     if (taken_back) {
       run = run_phases(turn->index, turn->from, 5, true);
     } else {
-      // A file operation that did not succeed as the worker took it to, or driver work the
-      // worker was asked for: the run starts again.
-      if (turn->journal.unusable() || g_restart_for_testing || !replay(turn->journal)) restart();
+      // Driver work the worker was asked for: the run starts again.
+      if (turn->journal.unusable() || g_restart_for_testing) restart();
+      hand_over(turn->journal);
       module_entry(turn->index).phase_reached = run.last;
     }
     end_turn(turn->index, run.succeeded, totals_);
+    hand_over(ending);
     // What the driver did while the turn was out: its lines, and its files, which it took to be
-    // written; the same then.
-    if (!replay(turn->after)) restart();
+    // written.
+    hand_over(turn->after);
     releasing_ = false;
     const std::lock_guard lock(mutex_);
-    release::set_current(turns_.empty() ? nullptr : &turns_.back()->after);
+    release::set_current(turns_.empty() ? &pending_ : &turns_.back()->after);
   }
 
   static inline Walk* s_walk = nullptr;
@@ -303,6 +302,9 @@ class Walk {
   std::condition_variable finished_;
   std::deque<std::shared_ptr<Turn>> turns_;
   bool releasing_ = false;
+  // The driver's lines and files while no turn is out and the releaser may still be busy.
+  release::Journal pending_{false};
+  std::optional<Releaser> releaser_;
   // Last, so that it is the first to go: its threads end (they run what is still queued, turns
   // the driver took back, which find themselves started) before what their jobs use.
   std::optional<WorkerPool> pool_;

@@ -1,0 +1,60 @@
+#include "driver/releaser.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+
+namespace fs = std::filesystem;
+using Kind = release::Journal::Kind;
+
+namespace {
+
+// A journal that writes one file whole.
+release::Journal writing(const fs::path& path, std::string_view bytes) {
+  release::Journal journal{false};
+  const int file = journal.open_file(path);
+  journal.file_operation(Kind::commit_file, file, bytes);
+  journal.file_closed();
+  return journal;
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// Journals are put in place in the order given; the first whose file work fails stops the
+// releaser: its temporaries are removed and nothing given after it is done.
+TEST(Releaser, PutsJournalsInPlaceInOrderAndStopsAtTheFirstThatFails) {
+  fixture::TempDir dir;
+  {
+    Releaser releaser;
+    for (int i = 0; i < 20; ++i) releaser.give(writing(dir / ("t" + std::to_string(i) + ".txt"), std::to_string(i)));
+    EXPECT_TRUE(releaser.wait_until_done());
+    EXPECT_FALSE(releaser.failed());
+  }
+  EXPECT_EQ(names_in(dir.path()).size(), 20U);
+  EXPECT_EQ(fixture::read_file(dir / "t7.txt"), "7");
+
+  fixture::TempDir other;
+  fs::create_directories(other / "taken.txt");  // a folder where the file would go: the rename fails
+  Releaser releaser;
+  releaser.give(writing(other / "first.txt", "1"));
+  release::Journal failing{false};
+  const int a = failing.open_file(other / "a.txt");
+  const int taken = failing.open_file(other / "taken.txt");
+  failing.file_operation(Kind::append_file, a, "part");
+  failing.file_operation(Kind::commit_file, taken, "x");
+  failing.file_operation(Kind::commit_file, a, "rest");
+  releaser.give(std::move(failing));
+  releaser.give(writing(other / "after.txt", "3"));
+  EXPECT_FALSE(releaser.wait_until_done());
+  EXPECT_TRUE(releaser.failed());
+  releaser.give(writing(other / "later.txt", "4"));
+  EXPECT_FALSE(releaser.wait_until_done());
+  EXPECT_EQ(names_in(other.path()), (std::vector<std::string>{"first.txt", "taken.txt"}));
+}
