@@ -190,13 +190,22 @@ bool OutputFile::open(const fs::path& final_path) {
     deferred_ = journal->open_file(final_path);
     return true;
   }
+  return create(final_path, g_temporary_serial, 100);
+}
+
+bool OutputFile::open_numbered(const fs::path& final_path, unsigned serial) {
+  discard();
+  return create(final_path, serial, 1);
+}
+
+bool OutputFile::create(const fs::path& final_path, unsigned& serial, int attempts) {
   interrupt::check();
   interrupt::add_cleanup(discard_open_files);
   final_ = final_path;
   failed_ = false;
   const std::string base = "." + final_path.filename().string() + "." + std::to_string(process_id()) + "-";
-  for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-    temporary_ = final_path.parent_path() / (base + std::to_string(g_temporary_serial++) + ".tmp");
+  for (int attempt = 0; attempt < attempts && file_ == nullptr; ++attempt) {
+    temporary_ = final_path.parent_path() / (base + std::to_string(serial++) + ".tmp");
     file_ = create_new_file(temporary_);
     std::error_code error;
     if (file_ == nullptr && !fs::exists(temporary_, error)) break;  // not a name clash: give up
@@ -318,7 +327,7 @@ fs::path scratch_folder() {
     journal->set_unusable();
     return {};
   }
-  release::before_file_work();
+  release::before_numbering();
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
   if (error) return {};
@@ -338,6 +347,11 @@ fs::path scratch_folder() {
 }
 
 void remove_scratch_folder() { scratch().remove(); }
+
+void add_interrupt_cleanups() {
+  interrupt::add_cleanup(discard_open_files);
+  interrupt::add_cleanup(remove_scratch);
+}
 
 unsigned temporary_serial() { return g_temporary_serial; }
 void set_temporary_serial(unsigned serial) { g_temporary_serial = serial; }

@@ -46,6 +46,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   bool open(const fs::path& final_path);
+  // open() with the temporary's number given (taken in the order of the run when its journal
+  // was released): false when that name is taken too.
+  bool open_numbered(const fs::path& final_path, unsigned serial);
   // Whether open(final_path) would succeed, without keeping a temporary: the first time for a
   // folder (in a run, see forget_input_folders) it creates and removes one, later it answers
   // from what it found then. For a table that is converted now but written later.
@@ -60,6 +63,7 @@ class OutputFile {
   const fs::path& final_path() const { return final_; }
 
  private:
+  bool create(const fs::path& final_path, unsigned& serial, int attempts);
   std::FILE* file_ = nullptr;
   int deferred_ = -1;  // while a journal records the run: the file's number in it
   release::Journal* journal_ = nullptr;
@@ -81,5 +85,9 @@ bool write_file_whole(const fs::path& path, std::string_view bytes);
 // it; it is also removed when the program exits.
 fs::path scratch_folder();
 void remove_scratch_folder();
+
+// Registers what an interrupt removes (the open files' temporaries, the scratch folder) now,
+// as their first use would: before another thread opens files.
+void add_interrupt_cleanups();
 
 }  // namespace files

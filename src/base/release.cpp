@@ -9,6 +9,7 @@ namespace {
 
 thread_local Journal* t_current = nullptr;
 Hook g_before_file_work = nullptr;
+Hook g_before_numbering = nullptr;
 std::atomic<bool> g_restarting = false;  // read by the workers' files too
 
 }  // namespace
@@ -37,6 +38,12 @@ void Journal::driver_action(std::function<void()> action) {
   entries_.push_back(Entry{Kind::action, -1, {}, {}, std::move(action)});
 }
 
+void Journal::number_files(unsigned& serial) {
+  for (Entry& entry : entries_) {
+    if (entry.kind == Kind::open_file) entry.serial = serial++;
+  }
+}
+
 void Journal::clear() {
   entries_.clear();
   files_ = 0;
@@ -62,6 +69,12 @@ void set_before_file_work(Hook hook) { g_before_file_work = hook; }
 
 void before_file_work() {
   if (g_before_file_work != nullptr && worker_journal() == nullptr) g_before_file_work();
+}
+
+void set_before_numbering(Hook hook) { g_before_numbering = hook; }
+
+void before_numbering() {
+  if (g_before_numbering != nullptr && worker_journal() == nullptr) g_before_numbering();
 }
 
 }  // namespace release

@@ -4,18 +4,19 @@
 // A worker runs a module's conversions with a Journal of its own as the thread's journal: the
 // log lines it writes, the output files it opens, appends to, commits or discards, and the
 // actions only the driver may take are recorded there instead of done. The worker goes on as if
-// every file operation succeeded. The driver later replays the journal: it performs the file
-// operations, and only when every one of them turned out as the worker assumed does it write the
-// recorded lines.
+// every file operation succeeded. The driver later releases the journal (driver/releaser.h):
+// its temporaries are numbered then, in the order of the run, and its file operations performed;
+// only when every one of them turned out as the worker assumed are the recorded lines written.
 //
 // The driver has a journal too while earlier results are still to be released: its log lines
 // and its output files wait behind them, recorded as a worker's are, and its file operations
 // succeed for now too. When a recorded file operation (a worker's or the driver's) then does not
 // succeed, or a worker was asked for the driver's work, the run cannot go on as it went: it
 // starts again on the driver alone (RestartRun), writing nothing it wrote already. For the file
-// work that cannot wait (a probe whose answer is needed, the scratch folder) the driver calls
-// before_file_work(), which releases everything made before that point first, so that files
-// are created, written and renamed in the order of the single-threaded run.
+// work that cannot wait (a probe whose answer is needed) the driver calls before_file_work(),
+// which puts everything made before that point in place first, so that files are created,
+// written and renamed in the order of the single-threaded run; before the scratch folder, whose
+// name only takes the next number, before_numbering() releases what was made before it.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,7 @@ class Journal {
     std::string text;
     std::filesystem::path path;
     std::function<void()> action;
+    unsigned serial = 0;  // open_file: the number of its temporary's name (number_files)
   };
 
   explicit Journal(bool worker) : worker_(worker) {}
@@ -60,6 +62,10 @@ class Journal {
   // Something was asked of a worker that only the driver may do: the journal cannot be used.
   void set_unusable() { unusable_ = true; }
   bool unusable() const { return unusable_; }
+
+  // Numbers the temporaries of the files it opens, from `serial` on (advanced past them): done
+  // by the driver when it releases the journal, in the order of the run.
+  void number_files(unsigned& serial);
 
   const std::vector<Entry>& entries() const { return entries_; }
   bool empty() const { return entries_.empty(); }
@@ -96,5 +102,10 @@ void on_driver(std::function<void()> action);
 using Hook = void (*)();
 void set_before_file_work(Hook hook);
 void before_file_work();
+// Called by the driver before it takes a temporary's number for work of its own that no other
+// file work sees (the scratch folder): what was made before is numbered first, nothing waited
+// for.
+void set_before_numbering(Hook hook);
+void before_numbering();
 
 }  // namespace release

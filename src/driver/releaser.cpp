@@ -19,7 +19,7 @@ bool put_in_place(const release::Journal& journal, const std::function<bool()>& 
     switch (entry.kind) {
       case Kind::open_file:
         opened.push_back(std::make_unique<files::OutputFile>());
-        done = opened.back()->open(entry.path);
+        done = opened.back()->open_numbered(entry.path, entry.serial);
         break;
       case Kind::append_file: done = opened.at(static_cast<size_t>(entry.file))->append(entry.text); break;
       case Kind::commit_file: done = opened.at(static_cast<size_t>(entry.file))->commit(entry.text); break;
@@ -44,6 +44,8 @@ void take_actions(const release::Journal& journal) {
 }
 
 Releaser::Releaser() {
+  // Registered while no other thread opens files (a registration writes the list).
+  files::add_interrupt_cleanups();
   thread_ = std::thread([this] { work(); });
   s_running.store(this, std::memory_order_release);
   interrupt::g_stop_threads = &Releaser::stop_for_interrupt;
@@ -57,6 +59,10 @@ Releaser::~Releaser() {
 
 void Releaser::give(release::Journal&& journal) {
   if (journal.empty()) return;
+  // Given in the order of the run: its temporaries take their numbers now.
+  unsigned serial = files::temporary_serial();
+  journal.number_files(serial);
+  files::set_temporary_serial(serial);
   {
     const std::lock_guard lock(mutex_);
     if (stopping_ || halted_ || failed()) return;  // dropped: the run starts again, or ends

@@ -21,7 +21,7 @@
 
 #include "base/release.h"
 
-// Performs a journal's file operations, then writes its lines. False, with every temporary it
+// Performs a journal's file operations (its temporaries numbered), then writes its lines. False, with every temporary it
 // made removed (files already put in place stay), when a file operation did not succeed as it
 // was taken to: its lines are then not written. The journal's actions are not taken (see
 // take_actions).
@@ -38,7 +38,8 @@ class Releaser {
   Releaser(const Releaser&) = delete;
   Releaser& operator=(const Releaser&) = delete;
 
-  // Queues a complete journal (an empty one is skipped).
+  // Queues a complete journal (an empty one is skipped), numbering its temporaries from the
+  // files layer's next number (files::temporary_serial).
   void give(release::Journal&& journal);
   // Waits until every journal given is done; false when one failed. Acts on an interrupt while
   // it waits.

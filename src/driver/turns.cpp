@@ -135,10 +135,12 @@ class Walk {
     }
     s_walk = this;
     release::set_before_file_work(&Walk::release_all_now);
+    release::set_before_numbering(&Walk::hand_over_all_now);
   }
   ~Walk() {
     release::set_current(nullptr);
     release::set_before_file_work(nullptr);
+    release::set_before_numbering(nullptr);
     s_walk = nullptr;
   }
   // Releases every turn still out and waits until everything is in place (a RestartRun may
@@ -230,6 +232,13 @@ class Walk {
 
   static void release_all_now() {
     if (s_walk != nullptr) s_walk->release_everything();
+  }
+
+  // Everything made before this point given to the releaser, not waited for.
+  static void hand_over_all_now() {
+    if (s_walk == nullptr || !s_walk->releaser_) return;
+    if (!s_walk->releasing_) s_walk->release_all();
+    if (release::Journal* waiting = release::current()) s_walk->hand_over(*waiting);
   }
 
   // Everything made before this point put in place: the turns still out (unless one is being

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "base/files.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -57,4 +60,30 @@ TEST(Releaser, PutsJournalsInPlaceInOrderAndStopsAtTheFirstThatFails) {
   releaser.give(writing(other / "later.txt", "4"));
   EXPECT_FALSE(releaser.wait_until_done());
   EXPECT_EQ(names_in(other.path()), (std::vector<std::string>{"first.txt", "taken.txt"}));
+}
+
+// The temporaries of a journal take their numbers when it is given, in the order given: the
+// number is the one a run on one thread would have used, so a name taken meanwhile is not
+// worked around with another number.
+TEST(Releaser, NumbersTemporariesWhenAJournalIsGiven) {
+  fixture::TempDir dir;
+  Releaser releaser;
+  const unsigned first = files::temporary_serial();
+  release::Journal two{false};
+  for (const char* name : {"a.txt", "b.txt"}) {
+    const int file = two.open_file(dir / name);
+    two.file_operation(Kind::commit_file, file, name);
+    two.file_closed();
+  }
+  releaser.give(std::move(two));
+  EXPECT_EQ(files::temporary_serial(), first + 2);
+  EXPECT_TRUE(releaser.wait_until_done());
+  EXPECT_EQ(fixture::read_file(dir / "b.txt"), "b.txt");
+
+  const std::string taken = ".c.txt." + std::to_string(::getpid()) + "-" + std::to_string(first + 2) + ".tmp";
+  fixture::write_file(dir / taken, "someone else's");
+  releaser.give(writing(dir / "c.txt", "c"));
+  EXPECT_FALSE(releaser.wait_until_done());
+  EXPECT_FALSE(fs::exists(dir / "c.txt"));
+  EXPECT_EQ(fixture::read_file(dir / taken), "someone else's");
 }
