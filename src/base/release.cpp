@@ -38,6 +38,18 @@ void Journal::driver_action(std::function<void()> action) {
   entries_.push_back(Entry{Kind::action, -1, {}, {}, std::move(action)});
 }
 
+void Journal::append(Journal&& other) {
+  entries_.reserve(entries_.size() + other.entries_.size());
+  for (Entry& entry : other.entries_) {
+    if (entry.file >= 0) entry.file += files_;
+    entries_.push_back(std::move(entry));
+  }
+  files_ += other.files_;
+  files_open_ += other.files_open_;
+  unusable_ = unusable_ || other.unusable_;
+  other.clear();
+}
+
 void Journal::number_files(unsigned& serial) {
   for (Entry& entry : entries_) {
     if (entry.kind == Kind::open_file) entry.serial = serial++;

@@ -59,6 +59,8 @@ class Journal {
   int open_file(const std::filesystem::path& path);
   void file_operation(Kind kind, int file, std::string_view text = {});
   void driver_action(std::function<void()> action);
+  // Appends what another journal recorded (its files numbered after this one's), emptying it.
+  void append(Journal&& other);
   // Something was asked of a worker that only the driver may do: the journal cannot be used.
   void set_unusable() { unusable_ = true; }
   bool unusable() const { return unusable_; }

@@ -15,6 +15,7 @@
 #include "driver/releaser.h"
 #include "driver/workers.h"
 #include "engine/conversion.h"
+#include "formula/formula.h"
 #include "formula/formula_store.h"
 #include "lookups/code_list.h"
 #include "lookups/strings.h"
@@ -124,7 +125,7 @@ struct Turn {
   release::Journal after{false};
 };
 
-class Walk {
+class Walk : public formula::AheadLoads {
  public:
   Walk(int workers, RunTotals& totals) : totals_(totals) {
     if (workers > 0) {
@@ -136,8 +137,11 @@ class Walk {
     s_walk = this;
     release::set_before_file_work(&Walk::release_all_now);
     release::set_before_numbering(&Walk::hand_over_all_now);
+    if (pool_) formula::set_ahead_loads(this);
   }
   ~Walk() {
+    formula::set_ahead_loads(nullptr);
+    formula::forget_ahead_jobs();
     release::set_current(nullptr);
     release::set_before_file_work(nullptr);
     release::set_before_numbering(nullptr);
@@ -148,6 +152,26 @@ class Walk {
   void finish() { release_everything(); }
   Walk(const Walk&) = delete;
   Walk& operator=(const Walk&) = delete;
+
+  // The formula stores not loaded yet are loaded on the workers meanwhile, before the turns
+  // waiting for one (they are read by the largest modules' conversions).
+  void lists_made(const formula::Store& loading) override {
+    if (lookup_trace::listener() != nullptr) return;
+    for (formula::Store* store : {&formula::itemscode_store(), &formula::misscode_store(),
+                                  &formula::skillscode_store(), &formula::skilldesccode_store()}) {
+      if (store == &loading) continue;
+      if (std::function<void()> job = formula::ahead_job(*store, run_dirs())) pool_->run_first(std::move(job));
+    }
+  }
+  void take(release::Journal&& journal) override {
+    release::Journal* current = release::current();
+    if (current == nullptr) {
+      // The driver was working on files itself: from here its lines wait again.
+      release::set_current(&pending_);
+      current = &pending_;
+    }
+    current->append(std::move(journal));
+  }
 
   void turn(int index) {
     release_ready();

@@ -76,6 +76,14 @@ void WorkerPool::run(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void WorkerPool::run_first(std::function<void()> job) {
+  {
+    const std::lock_guard lock(mutex_);
+    jobs_.push_front(std::move(job));
+  }
+  wake_.notify_one();
+}
+
 void WorkerPool::work() {
   interrupt::t_worker = true;
   for (;;) {

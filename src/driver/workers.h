@@ -30,6 +30,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void run(std::function<void()> job);
+  // Runs the job before those waiting.
+  void run_first(std::function<void()> job);
 
  private:
   void work();

@@ -1,10 +1,14 @@
 #include "formula/formula.h"
 
 #include <array>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "base/files.h"
 #include "base/log.h"
@@ -88,14 +92,14 @@ size_t value_width(uint8_t tag) {
 // The ending of the n-th argument's failure report: "", " 2", " 3", ...
 std::string argument_suffix(size_t index) { return index == 0 ? std::string() : " " + std::to_string(index + 1); }
 
-// The operand stack and the texts of the formula being read, shared by every load (one load
-// runs at a time) and kept with their capacity from one load to the next.
+// The operand stack and the texts of the formula being read, shared by the loads of a thread
+// (one runs at a time) and kept with their capacity from one load to the next.
 struct Workspace {
   OperandStack stack;
   TextArena texts;
 };
 Workspace& workspace() {
-  static Workspace shared;
+  static thread_local Workspace shared;
   return shared;
 }
 
@@ -103,6 +107,7 @@ Workspace& workspace() {
 class Loader {
  public:
   explicit Loader(Store& store) : rules_(store.rules), state_(store.state) {}
+  Loader(const StoreRules& rules, StoreState& state) : rules_(rules), state_(state) {}
   // Reads the store's file, rebuilds it and writes the listing.
   int run(const RunDirs& dirs);
   // Rebuilds every formula of these bytes into the store.
@@ -507,12 +512,91 @@ int format_operand(const StoreRules& rules, const Operand& operand, TextArena& t
   }
 }
 
+namespace {
+
+// A load given out ahead: what it made waits here until the store's own load takes it.
+struct AheadLoad {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool started = false;  // by a worker, or taken back by the store's load
+  bool done = false;
+  StoreState state;
+  release::Journal journal{true};
+  int result = 0;
+};
+
+AheadLoads* g_ahead_loads = nullptr;
+
+// The driver's: the loads given out and not taken yet.
+std::map<const Store*, std::shared_ptr<AheadLoad>>& ahead_loads() {
+  static std::map<const Store*, std::shared_ptr<AheadLoad>> loads;
+  return loads;
+}
+
+// The store's load given out ahead and not started is taken back (nullptr); one started is
+// waited for (its result, nullptr when it was asked for the driver's work).
+std::shared_ptr<AheadLoad> take_ahead(const Store& store) {
+  auto& loads = ahead_loads();
+  const auto found = loads.find(&store);
+  if (found == loads.end()) return nullptr;
+  std::shared_ptr<AheadLoad> load = std::move(found->second);
+  loads.erase(found);
+  std::unique_lock lock(load->mutex);
+  if (!load->started) {
+    load->started = true;
+    return nullptr;
+  }
+  load->finished.wait(lock, [&load] { return load->done; });
+  return load->journal.unusable() ? nullptr : load;
+}
+
+}  // namespace
+
+void set_ahead_loads(AheadLoads* loads) { g_ahead_loads = loads; }
+
+std::function<void()> ahead_job(Store& store, const RunDirs& dirs) {
+  if (store.state.loaded() || ahead_loads().count(&store) != 0) return {};
+  auto load = std::make_shared<AheadLoad>();
+  ahead_loads()[&store] = load;
+  return [&store, load, dirs] {
+    {
+      const std::lock_guard lock(load->mutex);
+      if (load->started) return;
+      load->started = true;
+    }
+    release::set_current(&load->journal);
+    Loader loader(store.rules, load->state);
+    const int result = loader.run(dirs);
+    release::set_current(nullptr);
+    const std::lock_guard lock(load->mutex);
+    load->result = result;
+    load->done = true;
+    load->finished.notify_all();
+  };
+}
+
+void forget_ahead_jobs() {
+  for (auto& [store, load] : ahead_loads()) {
+    const std::lock_guard lock(load->mutex);
+    load->started = true;
+  }
+  ahead_loads().clear();
+}
+
 int load_store(Store& store, const RunDirs& dirs) {
   if (store.state.loaded()) return 1;
   log_printf("start parsing %.*s.bin\r\n", static_cast<int>(store.rules.name.size()), store.rules.name.data());
   // The lists every store's lookups read.
   for (std::string_view dependency : {"skills", "skillcalc", "itemstatcost", "missiles", "misscalc"}) {
     run_dependency(dependency);
+  }
+  if (g_ahead_loads != nullptr && release::worker_journal() == nullptr) {
+    g_ahead_loads->lists_made(store);
+    if (std::shared_ptr<AheadLoad> load = take_ahead(store)) {
+      store.state = std::move(load->state);
+      g_ahead_loads->take(std::move(load->journal));
+      return load->result;
+    }
   }
   store.state.clear();
   Loader loader(store);

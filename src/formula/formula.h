@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/registry.h"
+#include "base/release.h"
 #include "formula/operand_stack.h"
 #include "lookups/code_list.h"
 
@@ -101,8 +103,31 @@ struct Store {
 };
 
 // Loads the store's file unless it already holds formulas: runs the stores' dependencies,
-// rebuilds every formula and writes the listing. 1 on success, 0 when the load failed.
+// rebuilds every formula and writes the listing. 1 on success, 0 when the load failed. A load
+// given out ahead (ahead_job) is waited for and taken instead (or done here when no thread has
+// started it).
 int load_store(Store& store, const RunDirs& dirs);
+
+// Loading ahead: while the run has worker threads (driver/turns.cpp), the first load that has
+// made the lists every store's lookups read (after its dependencies) tells the run, which may
+// give the other stores' loads to a worker; their log lines and listing are recorded in a
+// journal of their own, which the store's own load later takes into the run's order.
+class AheadLoads {
+ public:
+  // The lists every store reads are made; `loading` is being loaded by the caller.
+  virtual void lists_made(const Store& loading) = 0;
+  // The journal of a load done ahead, at the place of the load in the run.
+  virtual void take(release::Journal&& journal) = 0;
+
+ protected:
+  ~AheadLoads() = default;
+};
+void set_ahead_loads(AheadLoads* loads);
+// The job that loads the store ahead (to run on a worker), or an empty one when the store is
+// loaded or was given out already.
+std::function<void()> ahead_job(Store& store, const RunDirs& dirs);
+// Forgets the loads given out: a job not started yet then does nothing.
+void forget_ahead_jobs();
 
 // Rebuilds every formula of a compiled formula file, given as its bytes, into the store (emptied
 // first): what load_store does once it has read the file, without the dependencies, the file
