@@ -1,6 +1,8 @@
 #include "base/release.h"
 
 #include <atomic>
+
+#include "base/lookup_trace.h"
 #include <utility>
 
 namespace release {
@@ -10,6 +12,7 @@ namespace {
 thread_local Journal* t_current = nullptr;
 Hook g_before_file_work = nullptr;
 Hook g_before_numbering = nullptr;
+AheadRunner* g_ahead_runner = nullptr;
 std::atomic<bool> g_restarting = false;  // read by the workers' files too
 
 }  // namespace
@@ -87,6 +90,46 @@ void set_before_numbering(Hook hook) { g_before_numbering = hook; }
 
 void before_numbering() {
   if (g_before_numbering != nullptr && worker_journal() == nullptr) g_before_numbering();
+}
+
+void AheadWork::run(const std::function<int()>& work) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (started_) return;
+    started_ = true;
+  }
+  Journal* const before = current();
+  set_current(&journal_);
+  const int result = work();
+  set_current(before);
+  const std::lock_guard lock(mutex_);
+  result_ = result;
+  done_ = true;
+  finished_.notify_all();
+}
+
+std::optional<int> AheadWork::take() {
+  std::unique_lock lock(mutex_);
+  if (!started_) {
+    started_ = true;
+    return std::nullopt;
+  }
+  finished_.wait(lock, [this] { return done_; });
+  if (journal_.unusable() || g_ahead_runner == nullptr) return std::nullopt;
+  g_ahead_runner->take(std::move(journal_));
+  return result_;
+}
+
+void AheadWork::cancel() {
+  const std::lock_guard lock(mutex_);
+  started_ = true;
+}
+
+void set_ahead_runner(AheadRunner* runner) { g_ahead_runner = runner; }
+
+AheadRunner* ahead_runner() {
+  if (worker_journal() != nullptr || lookup_trace::listener() != nullptr) return nullptr;
+  return g_ahead_runner;
 }
 
 }  // namespace release

@@ -19,9 +19,12 @@
 // name only takes the next number, before_numbering() releases what was made before it.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,5 +112,46 @@ void before_file_work();
 // for.
 void set_before_numbering(Hook hook);
 void before_numbering();
+
+// Work given to a worker ahead of its place in the run (a formula store's load, the string
+// tables), which reads only what was made before it was given out and keeps what it makes to
+// itself: it runs with a journal of its own, and when the run comes to its place the driver
+// takes its result and its journal there, or does the work itself when no worker has started
+// it.
+class AheadWork {
+ public:
+  // On a worker: runs `work` with the journal as the thread's, unless it was taken back or
+  // cancelled already.
+  void run(const std::function<int()>& work);
+  // On the driver, at the work's place: its result, with its journal taken into the run
+  // (AheadRunner::take), once a worker has done it; nothing (the driver does the work) when no
+  // worker had started it or the worker was asked for the driver's work.
+  std::optional<int> take();
+  // A job not started does nothing.
+  void cancel();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool started_ = false;
+  bool done_ = false;
+  int result_ = 0;
+  Journal journal_{true};
+};
+
+// How the run gives out work ahead (the walk, while it has workers: driver/turns.cpp).
+class AheadRunner {
+ public:
+  // Runs the job on a worker, before the turns waiting for one.
+  virtual void give(std::function<void()> job) = 0;
+  // Takes the journal of work done ahead into the run at the driver's present place.
+  virtual void take(Journal&& journal) = 0;
+
+ protected:
+  ~AheadRunner() = default;
+};
+void set_ahead_runner(AheadRunner* runner);
+// The runner on the driver, or nullptr (no workers, on a worker, or while lookups are traced).
+AheadRunner* ahead_runner();
 
 }  // namespace release

@@ -125,7 +125,7 @@ struct Turn {
   release::Journal after{false};
 };
 
-class Walk : public formula::AheadLoads {
+class Walk : public release::AheadRunner {
  public:
   Walk(int workers, RunTotals& totals) : totals_(totals) {
     if (workers > 0) {
@@ -137,11 +137,12 @@ class Walk : public formula::AheadLoads {
     s_walk = this;
     release::set_before_file_work(&Walk::release_all_now);
     release::set_before_numbering(&Walk::hand_over_all_now);
-    if (pool_) formula::set_ahead_loads(this);
+    if (pool_) release::set_ahead_runner(this);
   }
   ~Walk() {
-    formula::set_ahead_loads(nullptr);
+    release::set_ahead_runner(nullptr);
     formula::forget_ahead_jobs();
+    forget_string_tables_ahead();
     release::set_current(nullptr);
     release::set_before_file_work(nullptr);
     release::set_before_numbering(nullptr);
@@ -153,16 +154,9 @@ class Walk : public formula::AheadLoads {
   Walk(const Walk&) = delete;
   Walk& operator=(const Walk&) = delete;
 
-  // The formula stores not loaded yet are loaded on the workers meanwhile, before the turns
-  // waiting for one (they are read by the largest modules' conversions).
-  void lists_made(const formula::Store& loading) override {
-    if (lookup_trace::listener() != nullptr) return;
-    for (formula::Store* store : {&formula::itemscode_store(), &formula::misscode_store(),
-                                  &formula::skillscode_store(), &formula::skilldesccode_store()}) {
-      if (store == &loading) continue;
-      if (std::function<void()> job = formula::ahead_job(*store, run_dirs())) pool_->run_first(std::move(job));
-    }
-  }
+  // Work done ahead (formula stores, string tables) goes before the turns waiting: the largest
+  // modules' conversions wait for it.
+  void give(std::function<void()> job) override { pool_->run_first(std::move(job)); }
   void take(release::Journal&& journal) override {
     release::Journal* current = release::current();
     if (current == nullptr) {
@@ -374,6 +368,8 @@ struct RunStart {
 RunTotals walk_modules(int selected, int workers) {
   RunTotals totals;
   Walk walk(workers, totals);
+  // The string tables, read by most modules' conversions, load on a worker from the start.
+  if (selected == kModuleCount) load_string_tables_ahead(run_dirs());
   for (int index = 0; index < kModuleCount; ++index) {
     if (selected != kModuleCount && index != selected) continue;
     walk.turn(index);

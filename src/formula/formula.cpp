@@ -516,16 +516,9 @@ namespace {
 
 // A load given out ahead: what it made waits here until the store's own load takes it.
 struct AheadLoad {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool started = false;  // by a worker, or taken back by the store's load
-  bool done = false;
   StoreState state;
-  release::Journal journal{true};
-  int result = 0;
+  release::AheadWork work;
 };
-
-AheadLoads* g_ahead_loads = nullptr;
 
 // The driver's: the loads given out and not taken yet.
 std::map<const Store*, std::shared_ptr<AheadLoad>>& ahead_loads() {
@@ -533,53 +526,37 @@ std::map<const Store*, std::shared_ptr<AheadLoad>>& ahead_loads() {
   return loads;
 }
 
-// The store's load given out ahead and not started is taken back (nullptr); one started is
-// waited for (its result, nullptr when it was asked for the driver's work).
-std::shared_ptr<AheadLoad> take_ahead(const Store& store) {
-  auto& loads = ahead_loads();
-  const auto found = loads.find(&store);
-  if (found == loads.end()) return nullptr;
-  std::shared_ptr<AheadLoad> load = std::move(found->second);
-  loads.erase(found);
-  std::unique_lock lock(load->mutex);
-  if (!load->started) {
-    load->started = true;
-    return nullptr;
+// Gives out the loads of the stores not loaded yet but the one being loaded.
+void load_others_ahead(const Store& loading, const RunDirs& dirs, release::AheadRunner& runner) {
+  for (Store* store : {&itemscode_store(), &misscode_store(), &skillscode_store(), &skilldesccode_store()}) {
+    if (store == &loading || store->state.loaded() || ahead_loads().count(store) != 0) continue;
+    auto load = std::make_shared<AheadLoad>();
+    ahead_loads()[store] = load;
+    runner.give([store, load, dirs] {
+      load->work.run([&] {
+        Loader loader(store->rules, load->state);
+        return loader.run(dirs);
+      });
+    });
   }
-  load->finished.wait(lock, [&load] { return load->done; });
-  return load->journal.unusable() ? nullptr : load;
+}
+
+// The result of the store's load done ahead, its state moved into the store; nothing when the
+// load is to be done here.
+std::optional<int> take_ahead(Store& store) {
+  const auto found = ahead_loads().find(&store);
+  if (found == ahead_loads().end()) return std::nullopt;
+  const std::shared_ptr<AheadLoad> load = std::move(found->second);
+  ahead_loads().erase(found);
+  const std::optional<int> result = load->work.take();
+  if (result) store.state = std::move(load->state);
+  return result;
 }
 
 }  // namespace
 
-void set_ahead_loads(AheadLoads* loads) { g_ahead_loads = loads; }
-
-std::function<void()> ahead_job(Store& store, const RunDirs& dirs) {
-  if (store.state.loaded() || ahead_loads().count(&store) != 0) return {};
-  auto load = std::make_shared<AheadLoad>();
-  ahead_loads()[&store] = load;
-  return [&store, load, dirs] {
-    {
-      const std::lock_guard lock(load->mutex);
-      if (load->started) return;
-      load->started = true;
-    }
-    release::set_current(&load->journal);
-    Loader loader(store.rules, load->state);
-    const int result = loader.run(dirs);
-    release::set_current(nullptr);
-    const std::lock_guard lock(load->mutex);
-    load->result = result;
-    load->done = true;
-    load->finished.notify_all();
-  };
-}
-
 void forget_ahead_jobs() {
-  for (auto& [store, load] : ahead_loads()) {
-    const std::lock_guard lock(load->mutex);
-    load->started = true;
-  }
+  for (auto& [store, load] : ahead_loads()) load->work.cancel();
   ahead_loads().clear();
 }
 
@@ -590,13 +567,9 @@ int load_store(Store& store, const RunDirs& dirs) {
   for (std::string_view dependency : {"skills", "skillcalc", "itemstatcost", "missiles", "misscalc"}) {
     run_dependency(dependency);
   }
-  if (g_ahead_loads != nullptr && release::worker_journal() == nullptr) {
-    g_ahead_loads->lists_made(store);
-    if (std::shared_ptr<AheadLoad> load = take_ahead(store)) {
-      store.state = std::move(load->state);
-      g_ahead_loads->take(std::move(load->journal));
-      return load->result;
-    }
+  if (release::AheadRunner* runner = release::ahead_runner()) {
+    load_others_ahead(store, dirs, *runner);
+    if (const std::optional<int> result = take_ahead(store)) return *result;
   }
   store.state.clear();
   Loader loader(store);

@@ -108,25 +108,11 @@ struct Store {
 // started it).
 int load_store(Store& store, const RunDirs& dirs);
 
-// Loading ahead: while the run has worker threads (driver/turns.cpp), the first load that has
-// made the lists every store's lookups read (after its dependencies) tells the run, which may
-// give the other stores' loads to a worker; their log lines and listing are recorded in a
-// journal of their own, which the store's own load later takes into the run's order.
-class AheadLoads {
- public:
-  // The lists every store reads are made; `loading` is being loaded by the caller.
-  virtual void lists_made(const Store& loading) = 0;
-  // The journal of a load done ahead, at the place of the load in the run.
-  virtual void take(release::Journal&& journal) = 0;
-
- protected:
-  ~AheadLoads() = default;
-};
-void set_ahead_loads(AheadLoads* loads);
-// The job that loads the store ahead (to run on a worker), or an empty one when the store is
-// loaded or was given out already.
-std::function<void()> ahead_job(Store& store, const RunDirs& dirs);
-// Forgets the loads given out: a job not started yet then does nothing.
+// Loading ahead: while the run has worker threads, the first load that has made the lists
+// every store's lookups read (after its dependencies) gives the other stores' loads out ahead
+// (release::AheadRunner), each into a state of its own; the store's own load later takes the
+// result at its place in the run. Forgets the loads given out (a job not started then does
+// nothing): when the walk ends.
 void forget_ahead_jobs();
 
 // Rebuilds every formula of a compiled formula file, given as its bytes, into the store (emptied

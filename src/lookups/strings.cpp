@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "base/release.h"
 #include "engine/module_kit.h"
 
 namespace {
@@ -36,11 +38,25 @@ struct StringTable {
   std::vector<std::string> keys;
 };
 
-std::array<StringTable, 3>& tables() {
-  static std::array<StringTable, 3> all = {{{"string", 10000, {}},
-                                             {"patchstring", 10000, {}},
-                                             {"expansionstring", 20000, {}}}};
+using StringTables = std::array<StringTable, 3>;
+
+StringTables empty_tables() {
+  return {{{"string", 10000, {}}, {"patchstring", 10000, {}}, {"expansionstring", 20000, {}}}};
+}
+
+StringTables& tables() {
+  static StringTables all = empty_tables();
   return all;
+}
+
+// The tables loaded ahead, until phase 1 takes them.
+struct AheadTables {
+  StringTables tables = empty_tables();
+  release::AheadWork work;
+};
+std::shared_ptr<AheadTables>& ahead_tables() {
+  static std::shared_ptr<AheadTables> ahead;
+  return ahead;
 }
 StringTable& string_table() { return tables()[0]; }
 StringTable& patch_table() { return tables()[1]; }
@@ -109,21 +125,42 @@ const std::string* chosen_key(uint32_t index) {
   return key;
 }
 
+int load_into(const RunDirs& dirs, StringTables& into) {
+  for (StringTable& table : into) table.keys.clear();
+  for (StringTable& table : into) {
+    if (!load_table(dirs, table)) return 0;
+  }
+  return 1;
+}
+
+// Phase 1: the tables loaded ahead, when they were.
+int load_or_take(const RunDirs& dirs) {
+  if (const std::shared_ptr<AheadTables> ahead = std::move(ahead_tables())) {
+    if (const std::optional<int> result = ahead->work.take()) {
+      tables() = std::move(ahead->tables);
+      return *result;
+    }
+  }
+  return load_string_tables(dirs);
+}
+
 int handle(const RunDirs& dirs, int phase) {
   switch (phase) {
-    case 1: return load_string_tables(dirs);
+    case 1: return load_or_take(dirs);
     default: return 1;
   }
 }
 
 }  // namespace
 
-int load_string_tables(const RunDirs& dirs) {
-  for (StringTable& table : tables()) table.keys.clear();
-  for (StringTable& table : tables()) {
-    if (!load_table(dirs, table)) return 0;
-  }
-  return 1;
+int load_string_tables(const RunDirs& dirs) { return load_into(dirs, tables()); }
+
+void load_string_tables_ahead(const RunDirs& dirs) {
+  release::AheadRunner* runner = release::ahead_runner();
+  if (runner == nullptr || ahead_tables() != nullptr) return;
+  auto ahead = std::make_shared<AheadTables>();
+  ahead_tables() = ahead;
+  runner->give([ahead, dirs] { ahead->work.run([&] { return load_into(dirs, ahead->tables); }); });
 }
 
 void load_string_keys(std::string_view string, std::string_view patchstring, std::string_view expansionstring) {
@@ -156,4 +193,9 @@ REGISTER_MODULE(string, handle);
 
 void reset_string_tables() {
   for (StringTable& table : tables()) table.keys.clear();
+  forget_string_tables_ahead();
+}
+
+void forget_string_tables_ahead() {
+  if (const std::shared_ptr<AheadTables> ahead = std::move(ahead_tables())) ahead->work.cancel();
 }

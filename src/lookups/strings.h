@@ -24,5 +24,14 @@ std::optional<std::string_view> string_key_at(uint32_t index, std::optional<std:
 // As string_key_at, but never gives the keys "dummy" and "x", and prints nothing.
 std::optional<std::string_view> string_key_at_filtered(uint32_t index);
 
-// Forgets the loaded keys (for tests that run several conversions in one process).
+// Forgets the loaded keys (for tests that run several conversions in one process), and a load
+// given out ahead.
 void reset_string_tables();
+
+// While the run has workers (release::ahead_runner), gives the load of the three key files out
+// ahead, into tables of its own: the "string" module's phase 1 then takes them (and the lines
+// and copies of that load) at its place in the run. For a run of every module, whose walk comes
+// to that phase.
+void load_string_tables_ahead(const RunDirs& dirs);
+// Forgets a load given out ahead and not taken (a job not started then does nothing).
+void forget_string_tables_ahead();
