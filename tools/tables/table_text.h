@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -23,6 +24,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "mapped_file.h"
 
 namespace table_text {
 
@@ -42,11 +45,16 @@ class Table {
  public:
   std::vector<std::string_view> header;
 
-  size_t rows() const { return lines_.size(); }
+  size_t rows() const { return rows_; }
   // Row r's line, without its line end.
-  std::string_view line(size_t r) const { return lines_[r]; }
+  std::string_view line(size_t r) const { return {lines_[r].data, lines_[r].size}; }
   // Row r's first cell (its name when rows go by name).
-  std::string_view first_cell(size_t r) const { return lines_[r].substr(0, lines_[r].find('\t')); }
+  std::string_view first_cell(size_t r) const { return line(r).substr(0, line(r).find('\t')); }
+  // Whether row r's line ends in "\r\n" in the text.
+  bool ends_in_crlf(size_t r) const {
+    const char* end = lines_[r].data + lines_[r].size;
+    return end < text_end_ && *end == '\r';
+  }
   // Whether row r has exactly the header's cells, so that its cells joined by tabs are its line.
   bool line_is_written_row(size_t r) const;
   // Row r's cells into `cells` (what it held is replaced); the views point into the text.
@@ -64,16 +72,24 @@ class Table {
   uint64_t name_hash(size_t r) const { return name_hashes_[r]; }
   static uint64_t hash_name(std::string_view name);
 
-  // The rows by the hashes of their first cells, made on first use: for each slot (a power of
-  // two of them, at least one and a half times the rows) a row + 1 (0 for none) with the high
-  // half of its hash; `unique_names` whether every first cell is non-empty and no two are equal
-  // (never for a table of 2^32 - 1 rows or more, which then go by position).
+  // The rows by the hashes of their first cells, made on first use: in parts by the top bits of
+  // the hashes (one part for a small table, so that threads can make the parts of a large one
+  // at once), each part a power of two of slots, at least a third more than its rows, each
+  // slot a row + 1 (0 for none) with the high half of its hash; `unique_names` whether every
+  // first cell is non-empty and no two are equal (never for a table of 2^32 - 1 rows or more,
+  // which then go by position).
   struct NameIndex {
     struct Slot {
       uint32_t tag;
       uint32_t row;
     };
-    std::vector<Slot> slots;
+    struct Part {
+      size_t first;  // its first slot
+      size_t mask;   // its slots - 1
+    };
+    std::unique_ptr<Slot[]> slots;
+    std::vector<Part> parts;
+    unsigned part_shift = 64;  // a hash's part: hash >> part_shift (with more than one part)
     bool unique_names = true;
     // The first row whose first cell is `name` (of this hash), or kNone.
     size_t find(const Table& table, std::string_view name, uint64_t hash) const;
@@ -84,8 +100,25 @@ class Table {
 
  private:
   friend Table parse_table(std::string_view text);
-  std::vector<std::string_view> lines_;
-  std::vector<uint64_t> name_hashes_;
+  friend void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
+  // Room for `rows` rows, not cleared; the lines of a part of the text into them.
+  void make_rows(size_t rows);
+  bool find_lines(std::string_view text, size_t from, size_t to, size_t row);
+  // The name index made in steps, so that threads can share them (make_names): its parts laid
+  // out, then each part's rows entered (true when a name repeats).
+  friend void make_names(std::span<Table> tables, size_t threads);
+  bool start_names(size_t parts) const;
+  bool enter_names(size_t part) const;
+  // A line as a trivial pair, so that the rows are made without being cleared first (their
+  // pages are then first touched by the threads that find the lines).
+  struct Line {
+    const char* data;
+    size_t size;
+  };
+  size_t rows_ = 0;
+  const char* text_end_ = nullptr;  // the end of the text parsed
+  std::unique_ptr<Line[]> lines_;
+  std::unique_ptr<uint64_t[]> name_hashes_;
   bool empty_name_ = false;  // some row's first cell is empty
   // The last row split by row(), and its cells.
   mutable size_t kept_row_ = kNone;
@@ -96,9 +129,17 @@ class Table {
 
 Table parse_table(std::string_view text);
 
-// Parses several texts, each with its rows' name index made (Table::names), the large ones on
-// threads of their own at once.
+// Parses several texts, each with its rows' name index made (Table::names): the lines of large
+// texts found in parts on threads of their own, then each table joined and indexed on a thread.
 void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
+
+// How many threads the companions split work over: the processors, at most 8.
+size_t thread_parts();
+
+// Runs work(k) for each k below `parts`, part 0 on the calling thread and the others on threads
+// of their own (on the calling thread when no thread can be had); what a part raises is raised
+// once every part has ended.
+void on_threads(size_t parts, const std::function<void(size_t)>& work);
 
 // Rows or columns of two versions identified with each other: for each index of one version the
 // index of the same row or column in the other one, or kNone when that version lacks it.
@@ -132,17 +173,26 @@ Matching match_rows_through(const Table& first, const Table& second, const Match
 // The name of row r: its first cell, or its number when rows go by position.
 std::string row_name(const Table& table, size_t r, bool by_name);
 
-// A file's bytes, read whole into memory that is not cleared first and that the next file read
-// into it reuses when it fits (a table's bytes are most of what the companions hold, and the
-// pages of fresh memory cost more than reading into them).
+// A file's bytes: a large regular file mapped read-only (mapped_file.h), any other read whole into
+// memory that is not cleared first and that the next file read into it reuses when it fits (a
+// table's bytes are most of what the companions hold, and the pages of fresh memory cost more
+// than reading into them). The bytes last until the next read or clear.
 class FileBytes {
  public:
-  std::string_view view() const { return {data_.get(), size_}; }
-  size_t size() const { return size_; }
-  void clear() { size_ = 0; }
+  std::string_view view() const { return mapped_.mapped() ? mapped_.view() : std::string_view(data_.get(), size_); }
+  size_t size() const { return view().size(); }
+  void clear() {
+    mapped_.unmap();
+    size_ = 0;
+  }
+  // Whether the bytes are still the file's: false when the file was mapped and has since been
+  // cut short or rewritten (asked once the bytes have been used, before anything made of them
+  // is written). Bytes read are the program's own and always are.
+  bool unchanged() const { return mapped_.unchanged(); }
 
  private:
   friend bool read_bytes(const fs::path& path, FileBytes& bytes);
+  MappedFile mapped_;
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;
   size_t capacity_ = 0;
