@@ -225,11 +225,14 @@ class Merger {
   }
 
  private:
-  // Hands on a run of MINE's bytes (emptied), after what `merged_` holds.
+  // Hands on a run of MINE's bytes (emptied), after what `merged_` holds: a short one is copied
+  // (a piece handed on is a write of its own).
   void hand_on(std::string_view& run) {
+    constexpr size_t kRunBytes = size_t{64} << 10;
     if (run.empty()) return;
-    if (spill_ == nullptr) {
+    if (spill_ == nullptr || run.size() < kRunBytes) {
       merged_.append(run);
+      spill_if_large();
     } else {
       if (!merged_.empty()) (*spill_)(merged_);
       merged_.clear();

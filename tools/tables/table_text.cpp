@@ -67,25 +67,17 @@ struct Part {
   size_t from;
   size_t to;
   size_t first_row = 0;
-  size_t rows = 0;
+  std::vector<Table::Line> lines;
+  std::vector<uint64_t> hashes;
+  bool empty_name = false;
 };
-
-// The lines of a part: their count.
-size_t count_lines(std::string_view text, size_t from, size_t to) {
-  size_t rows = 0;
-  for (size_t start = from; start < to; ++rows) {
-    const void* end = std::memchr(text.data() + start, '\n', to - start);
-    if (end == nullptr) return rows + 1;  // a last line without a line end
-    start = static_cast<size_t>(static_cast<const char*>(end) - text.data()) + 1;
-  }
-  return rows;
-}
 
 }  // namespace
 
-// The lines of a part into the rows from its first, each with the hash of its first cell;
-// whether some first cell is empty.
-bool Table::find_lines(std::string_view text, size_t from, size_t to, size_t row) {
+// The lines of a part, each with the hash of its first cell, appended; whether some first cell
+// is empty.
+bool Table::find_lines(std::string_view text, size_t from, size_t to, std::vector<Line>& lines,
+                       std::vector<uint64_t>& hashes) {
   bool empty_name = false;
   size_t start = from;
   while (start < to) {
@@ -98,11 +90,17 @@ bool Table::find_lines(std::string_view text, size_t from, size_t to, size_t row
       --end;
     }
     const std::string_view line = text.substr(start, end - start);
-    lines_[row] = {line.data(), line.size()};
+    if (lines.empty()) {
+      // Room for a quarter more rows than the rest of the part holds lines as long as the first
+      // (rows of a table are much alike), so that the rows are rarely moved as they grow.
+      const size_t rows = (to - start) / (line.size() + 2) + 16;
+      lines.reserve(rows + rows / 4);
+      hashes.reserve(rows + rows / 4);
+    }
+    lines.push_back({line.data(), line.size()});
     const size_t tab = line.find('\t');
-    name_hashes_[row] = hash_name(tab == std::string_view::npos ? line : line.substr(0, tab));
+    hashes.push_back(hash_name(tab == std::string_view::npos ? line : line.substr(0, tab)));
     empty_name = empty_name || tab == 0 || line.empty();
-    ++row;
     start = next;
   }
   return empty_name;
@@ -137,14 +135,19 @@ Table parse_table(std::string_view text) {
   Table table;
   table.text_end_ = text.data() + text.size();
   const size_t body = after_header(text, table.header);
-  table.make_rows(count_lines(text, body, text.size()));
-  table.empty_name_ = table.find_lines(text, body, text.size(), 0);
+  std::vector<Table::Line> lines;
+  std::vector<uint64_t> hashes;
+  table.empty_name_ = Table::find_lines(text, body, text.size(), lines, hashes);
+  table.make_rows(lines.size());
+  std::copy(lines.begin(), lines.end(), table.lines_.get());
+  std::copy(hashes.begin(), hashes.end(), table.name_hashes_.get());
   return table;
 }
 
 size_t thread_parts() {
-  const unsigned processors = std::thread::hardware_concurrency();
-  return std::clamp<size_t>(processors, 1, 8);
+  // Asked once: the system is asked through a file read each time.
+  static const size_t parts = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  return parts;
 }
 
 void on_threads(size_t parts, const std::function<void(size_t)>& work) {
@@ -205,35 +208,36 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
         const size_t line_end = text.find('\n', share - 1);
         to = line_end == std::string_view::npos ? text.size() : std::max(from, line_end + 1);
       }
-      parts.push_back({k, from, to});
+      parts.push_back({k, from, to, 0, {}, {}, false});
       from = to;
     }
   }
-  // The parts spread over the threads in turn: the lines counted, the rows made, then found.
-  const size_t threads = std::min(most, parts.size());
+  // The parts spread over the threads in turn: their lines found, then (the tables' rows made)
+  // put in place, the parts' own rows given back once the threads have ended.
+  size_t bytes = 0;
+  for (const std::string_view text : texts) bytes += text.size();
+  const size_t threads = bytes >= 2 * kPartBytes ? std::min(most, parts.size()) : 1;  // small tables: no thread
   on_threads(threads, [&](size_t t) {
     for (size_t p = t; p < parts.size(); p += threads) {
-      parts[p].rows = count_lines(texts[parts[p].table], parts[p].from, parts[p].to);
+      Part& part = parts[p];
+      part.empty_name = Table::find_lines(texts[part.table], part.from, part.to, part.lines, part.hashes);
     }
   });
   std::vector<size_t> rows(texts.size(), 0);
   for (Part& part : parts) {
     part.first_row = rows[part.table];
-    rows[part.table] += part.rows;
+    rows[part.table] += part.lines.size();
+    tables[part.table].empty_name_ = tables[part.table].empty_name_ || part.empty_name;
   }
-  size_t rows_total = 0;
-  for (size_t k = 0; k < texts.size(); ++k) {
-    tables[k].make_rows(rows[k]);
-    rows_total += rows[k];
-  }
-  std::vector<char> empty_names(parts.size(), 0);
+  for (size_t k = 0; k < texts.size(); ++k) tables[k].make_rows(rows[k]);
   on_threads(threads, [&](size_t t) {
     for (size_t p = t; p < parts.size(); p += threads) {
-      empty_names[p] = tables[parts[p].table].find_lines(texts[parts[p].table], parts[p].from, parts[p].to,
-                                                          parts[p].first_row);
+      const Part& part = parts[p];
+      std::copy(part.lines.begin(), part.lines.end(), tables[part.table].lines_.get() + part.first_row);
+      std::copy(part.hashes.begin(), part.hashes.end(), tables[part.table].name_hashes_.get() + part.first_row);
     }
   });
-  for (size_t p = 0; p < parts.size(); ++p) tables[parts[p].table].empty_name_ |= empty_names[p] != 0;
+  parts.clear();
   // The name indexes, every thread entering a share of each table's rows.
   make_names(tables, most);
 }
@@ -362,8 +366,10 @@ void make_names(std::span<Table> tables, size_t threads) {
     if (!tables[k].start_names(parts)) continue;
     for (size_t p = 0; p < tables[k].names_.parts.size(); ++p) tasks.push_back({k, p});
   }
+  size_t rows = 0;
+  for (const Table& table : tables) rows += table.rows_;
   std::vector<char> repeated(tasks.size(), 0);
-  const size_t used = std::min(threads, tasks.size());
+  const size_t used = rows >= 2 * kNamesPerPart ? std::min(threads, tasks.size()) : 1;  // small tables: no thread
   on_threads(used, [&](size_t t) {
     for (size_t i = t; i < tasks.size(); i += used) repeated[i] = tables[tasks[i].table].enter_names(tasks[i].part);
   });
@@ -534,11 +540,12 @@ bool read_in_parts(const fs::path& path, char* data, size_t size) {
 
 bool read_bytes(const fs::path& path, FileBytes& bytes) {
   bytes.clear();
-  if (bytes.mapped_.map(path)) return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   std::error_code error;
   const uintmax_t size = fs::file_size(path, error);
+  // Only a file that is large by its size is tried for mapping (a try costs a few calls).
+  if (!error && size >= MappedFile::kLeastBytes && bytes.mapped_.map(path)) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
   if (!error && size > 0 && size < std::numeric_limits<size_t>::max() / 2) {
     if (size > bytes.capacity_) {
       bytes.data_.reset();

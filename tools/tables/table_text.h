@@ -98,23 +98,27 @@ class Table {
   };
   const NameIndex& names() const;
 
+  // A row's line as a trivial pair, so that a table's rows are made without being cleared first
+  // (their pages are first touched by the threads that put the lines in place). The lines of a
+  // part of a text (from a line's start up to the first line starting at `to` or later), each
+  // with the hash of its first cell, are appended by find_lines: true when a first cell is empty.
+  struct Line {
+    const char* data;
+    size_t size;
+  };
+  static bool find_lines(std::string_view text, size_t from, size_t to, std::vector<Line>& lines,
+                         std::vector<uint64_t>& hashes);
+
  private:
   friend Table parse_table(std::string_view text);
   friend void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
-  // Room for `rows` rows, not cleared; the lines of a part of the text into them.
+  // Room for `rows` rows, not cleared.
   void make_rows(size_t rows);
-  bool find_lines(std::string_view text, size_t from, size_t to, size_t row);
   // The name index made in steps, so that threads can share them (make_names): its parts laid
   // out, then each part's rows entered (true when a name repeats).
   friend void make_names(std::span<Table> tables, size_t threads);
   bool start_names(size_t parts) const;
   bool enter_names(size_t part) const;
-  // A line as a trivial pair, so that the rows are made without being cleared first (their
-  // pages are then first touched by the threads that find the lines).
-  struct Line {
-    const char* data;
-    size_t size;
-  };
   size_t rows_ = 0;
   const char* text_end_ = nullptr;  // the end of the text parsed
   std::unique_ptr<Line[]> lines_;
