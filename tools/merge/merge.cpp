@@ -164,29 +164,30 @@ class Merger {
     // Where the three headers are equal, every column of the result is the column of the same place
     // in each version, so a row whose three lines are equal byte for byte is its line again when
     // that line has the header's cells (it is written as it stands): only other rows are split.
-    // Which rows are so is found first, on threads (the tabs of every line are counted); those
-    // that follow each other in MINE with "\r\n" line ends there are handed on as one run of
-    // MINE's bytes.
+    // For a large MINE which rows are so is found first, on threads (the tabs of every line are
+    // counted); for a small one as each row comes. Those that follow each other in MINE with
+    // "\r\n" line ends there are handed on as one run of MINE's bytes.
     const bool same_columns = base_.header == mine_.header && mine_.header == theirs_.header;
+    const auto stands = [&](const Place& row) {
+      return same_columns && row.base != kNone && row.mine != kNone && row.theirs != kNone &&
+             mine_as_base[row.mine] != 0 && theirs_as_mine[row.theirs] != 0 && mine_.line_is_written_row(row.mine);
+    };
     std::vector<char> as_it_stands;
-    if (same_columns) {
+    const size_t threads = mine_.text_bytes() < table_text::kThreadBytes
+                               ? 1
+                               : std::clamp<size_t>(rows.kept.size() / 8192, 1, table_text::thread_parts());
+    if (same_columns && threads > 1) {
       as_it_stands.assign(rows.kept.size(), 0);
-      const size_t threads = std::clamp<size_t>(rows.kept.size() / 8192, 1, table_text::thread_parts());
       table_text::on_threads(threads, [&](size_t t) {
         const size_t count = rows.kept.size();
         const size_t to = t + 1 == threads ? count : count / threads * (t + 1);
-        for (size_t k = count / threads * t; k < to; ++k) {
-          const Place& row = rows.kept[k];
-          as_it_stands[k] = row.base != kNone && row.mine != kNone && row.theirs != kNone &&
-                            mine_as_base[row.mine] != 0 && theirs_as_mine[row.theirs] != 0 &&
-                            mine_.line_is_written_row(row.mine);
-        }
+        for (size_t k = count / threads * t; k < to; ++k) as_it_stands[k] = stands(rows.kept[k]);
       });
     }
     std::string_view run;  // MINE's bytes of the rows written as they stand not yet handed on
     for (size_t k = 0; k < rows.kept.size(); ++k) {
       const Place& row = rows.kept[k];
-      if (!as_it_stands.empty() && as_it_stands[k] != 0) {
+      if (as_it_stands.empty() ? stands(row) : as_it_stands[k] != 0) {
         const std::string_view line = mine_.line(row.mine);
         if (!mine_.ends_in_crlf(row.mine)) {
           hand_on(run);

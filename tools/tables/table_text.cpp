@@ -67,8 +67,8 @@ struct Part {
   size_t from;
   size_t to;
   size_t first_row = 0;
-  std::vector<Table::Line> lines;
-  std::vector<uint64_t> hashes;
+  Table::Lines lines;
+  Table::Hashes hashes;
   bool empty_name = false;
 };
 
@@ -76,8 +76,7 @@ struct Part {
 
 // The lines of a part, each with the hash of its first cell, appended; whether some first cell
 // is empty.
-bool Table::find_lines(std::string_view text, size_t from, size_t to, std::vector<Line>& lines,
-                       std::vector<uint64_t>& hashes) {
+bool Table::find_lines(std::string_view text, size_t from, size_t to, Lines& lines, Hashes& hashes) {
   bool empty_name = false;
   size_t start = from;
   while (start < to) {
@@ -127,20 +126,25 @@ size_t after_header(std::string_view text, std::vector<std::string_view>& header
 
 void Table::make_rows(size_t rows) {
   rows_ = rows;
-  lines_ = std::make_unique_for_overwrite<Line[]>(rows);
-  name_hashes_ = std::make_unique_for_overwrite<uint64_t[]>(rows);
+  lines_.resize(rows);
+  name_hashes_.resize(rows);
+}
+
+void Table::take_rows(Lines& lines, Hashes& hashes) {
+  rows_ = lines.size();
+  lines_.swap(lines);
+  name_hashes_.swap(hashes);
 }
 
 Table parse_table(std::string_view text) {
   Table table;
   table.text_end_ = text.data() + text.size();
+  table.text_bytes_ = text.size();
   const size_t body = after_header(text, table.header);
-  std::vector<Table::Line> lines;
-  std::vector<uint64_t> hashes;
+  Table::Lines lines;
+  Table::Hashes hashes;
   table.empty_name_ = Table::find_lines(text, body, text.size(), lines, hashes);
-  table.make_rows(lines.size());
-  std::copy(lines.begin(), lines.end(), table.lines_.get());
-  std::copy(hashes.begin(), hashes.end(), table.name_hashes_.get());
+  table.take_rows(lines, hashes);
   return table;
 }
 
@@ -192,13 +196,16 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
   const size_t most = thread_parts();
   std::vector<Part> parts;
   std::vector<size_t> bodies(texts.size());
+  bool large = false;  // some text is worth threads
   for (size_t k = 0; k < texts.size(); ++k) {
     const std::string_view text = texts[k];
     tables[k] = Table();
     tables[k].text_end_ = text.data() + text.size();
+    tables[k].text_bytes_ = text.size();
     const size_t body = after_header(text, tables[k].header);
     bodies[k] = body;
     const size_t count = std::clamp<size_t>((text.size() - body) / kPartBytes, 1, most);
+    large = large || text.size() >= kThreadBytes;
     size_t from = body;
     for (size_t p = 0; p < count; ++p) {
       // The part ends where the first line at or past its share of the text starts.
@@ -213,10 +220,9 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
     }
   }
   // The parts spread over the threads in turn: their lines found, then (the tables' rows made)
-  // put in place, the parts' own rows given back once the threads have ended.
-  size_t bytes = 0;
-  for (const std::string_view text : texts) bytes += text.size();
-  const size_t threads = bytes >= 2 * kPartBytes ? std::min(most, parts.size()) : 1;  // small tables: no thread
+  // put in place, the parts' own rows given back once the threads have ended. A table found in
+  // one part takes that part's rows over as they are.
+  const size_t threads = large ? std::min(most, parts.size()) : 1;  // small tables: no thread
   on_threads(threads, [&](size_t t) {
     for (size_t p = t; p < parts.size(); p += threads) {
       Part& part = parts[p];
@@ -224,19 +230,33 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
     }
   });
   std::vector<size_t> rows(texts.size(), 0);
+  std::vector<size_t> table_parts(texts.size(), 0);
   for (Part& part : parts) {
     part.first_row = rows[part.table];
     rows[part.table] += part.lines.size();
+    ++table_parts[part.table];
     tables[part.table].empty_name_ = tables[part.table].empty_name_ || part.empty_name;
   }
-  for (size_t k = 0; k < texts.size(); ++k) tables[k].make_rows(rows[k]);
-  on_threads(threads, [&](size_t t) {
-    for (size_t p = t; p < parts.size(); p += threads) {
-      const Part& part = parts[p];
-      std::copy(part.lines.begin(), part.lines.end(), tables[part.table].lines_.get() + part.first_row);
-      std::copy(part.hashes.begin(), part.hashes.end(), tables[part.table].name_hashes_.get() + part.first_row);
+  bool copied = false;
+  for (Part& part : parts) {
+    if (table_parts[part.table] == 1) {
+      tables[part.table].take_rows(part.lines, part.hashes);
+    } else if (part.first_row == 0) {
+      tables[part.table].make_rows(rows[part.table]);
+      copied = true;
     }
-  });
+  }
+  if (copied) {
+    on_threads(threads, [&](size_t t) {
+      for (size_t p = t; p < parts.size(); p += threads) {
+        const Part& part = parts[p];
+        if (table_parts[part.table] == 1) continue;
+        std::copy(part.lines.begin(), part.lines.end(), tables[part.table].lines_.begin() + part.first_row);
+        std::copy(part.hashes.begin(), part.hashes.end(),
+                  tables[part.table].name_hashes_.begin() + part.first_row);
+      }
+    });
+  }
   parts.clear();
   // The name indexes, every thread entering a share of each table's rows.
   make_names(tables, most);
@@ -359,17 +379,26 @@ void make_names(std::span<Table> tables, size_t threads) {
     size_t table;
     size_t part;
   };
+  // A small table's index is one part (no rows counted out to parts); when every table is small,
+  // all are made on the calling thread.
   std::vector<Task> tasks;
+  bool large = false;
   for (size_t k = 0; k < tables.size(); ++k) {
     if (tables[k].names_made_) continue;
-    const size_t parts = std::clamp<size_t>(tables[k].rows_ / kNamesPerPart, 1, threads);
+    const bool worth = tables[k].text_bytes_ >= kThreadBytes;
+    large = large || worth;
+    const size_t parts = worth ? std::clamp<size_t>(tables[k].rows_ / kNamesPerPart, 1, threads) : 1;
     if (!tables[k].start_names(parts)) continue;
     for (size_t p = 0; p < tables[k].names_.parts.size(); ++p) tasks.push_back({k, p});
   }
-  size_t rows = 0;
-  for (const Table& table : tables) rows += table.rows_;
+  if (!large) {
+    for (const Task& task : tasks) {
+      if (tables[task.table].enter_names(task.part)) tables[task.table].names_.unique_names = false;
+    }
+    return;
+  }
   std::vector<char> repeated(tasks.size(), 0);
-  const size_t used = rows >= 2 * kNamesPerPart ? std::min(threads, tasks.size()) : 1;  // small tables: no thread
+  const size_t used = std::min(threads, tasks.size());
   on_threads(used, [&](size_t t) {
     for (size_t i = t; i < tasks.size(); i += used) repeated[i] = tables[tasks[i].table].enter_names(tasks[i].part);
   });
@@ -420,8 +449,10 @@ namespace {
 // Rows worth a thread of their own when rows are matched.
 constexpr size_t kMatchRowsPerThread = 8192;
 
-// The threads for a matching of `rows` rows, and the rows of thread t.
-size_t match_threads(size_t rows) { return std::clamp<size_t>(rows / kMatchRowsPerThread, 1, thread_parts()); }
+// The threads for a matching of `rows` rows of a table of `bytes` bytes, and the rows of thread t.
+size_t match_threads(size_t rows, size_t bytes) {
+  return bytes < kThreadBytes ? 1 : std::clamp<size_t>(rows / kMatchRowsPerThread, 1, thread_parts());
+}
 std::pair<size_t, size_t> share(size_t rows, size_t threads, size_t t) {
   return {rows / threads * t, t + 1 == threads ? rows : rows / threads * (t + 1)};
 }
@@ -435,7 +466,7 @@ Matching match_rows(const Table& first, const Table& second, bool by_name, std::
   if (same_lines != nullptr) same_lines->assign(second.rows(), 0);
   if (!by_name) {
     const size_t both = std::min(first.rows(), second.rows());
-    const size_t threads = match_threads(both);
+    const size_t threads = match_threads(both, std::max(first.text_bytes(), second.text_bytes()));
     on_threads(threads, [&](size_t t) {
       const auto [from, to] = share(both, threads, t);
       for (size_t r = from; r < to; ++r) {
@@ -448,7 +479,7 @@ Matching match_rows(const Table& first, const Table& second, bool by_name, std::
   const Table::NameIndex& first_names = first.names();
   // The rows of SECOND shared out over threads only when their names are unique, so that no two
   // threads enter the same row of FIRST.
-  const size_t threads = has_row_names(second) ? match_threads(second.rows()) : 1;
+  const size_t threads = has_row_names(second) ? match_threads(second.rows(), second.text_bytes()) : 1;
   on_threads(threads, [&](size_t t) {
     const auto [from, to] = share(second.rows(), threads, t);
     constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
@@ -469,7 +500,7 @@ Matching match_rows_through(const Table& first, const Table& second, const Match
   Matching rows;
   rows.first_of_second.assign(second.rows(), kNone);
   rows.second_of_first.assign(first.rows(), kNone);
-  const size_t threads = match_threads(second.rows());
+  const size_t threads = match_threads(second.rows(), second.text_bytes());
   on_threads(threads, [&](size_t t) {
     const auto [from, to] = share(second.rows(), threads, t);
     for (size_t r = from; r < to; ++r) {

@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,33 @@
 namespace table_text {
 
 namespace fs = std::filesystem;
+
+// Work on a text smaller than this stays on the calling thread: starting, waking and joining
+// threads costs more than they save on it (tables of a game are mostly far smaller).
+inline constexpr size_t kThreadBytes = size_t{1} << 20;
+
+// An allocator whose elements a vector leaves uninitialised when it is resized without a value
+// (rows are made without being cleared first: their pages are first touched by the threads
+// that put the lines in place).
+template <class T>
+struct Uncleared : std::allocator<T> {
+  using value_type = T;
+  Uncleared() noexcept = default;
+  template <class U>
+  Uncleared(const Uncleared<U>&) noexcept {}
+  template <class U>
+  struct rebind {
+    using other = Uncleared<U>;
+  };
+  template <class U>
+  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
 
 // An index that is not there: a row or column one version lacks, a table one folder lacks.
 inline constexpr size_t kNone = std::numeric_limits<size_t>::max();
@@ -46,6 +74,8 @@ class Table {
   std::vector<std::string_view> header;
 
   size_t rows() const { return rows_; }
+  // The size of the text parsed.
+  size_t text_bytes() const { return text_bytes_; }
   // Row r's line, without its line end.
   std::string_view line(size_t r) const { return {lines_[r].data, lines_[r].size}; }
   // Row r's first cell (its name when rows go by name).
@@ -99,21 +129,24 @@ class Table {
   const NameIndex& names() const;
 
   // A row's line as a trivial pair, so that a table's rows are made without being cleared first
-  // (their pages are first touched by the threads that put the lines in place). The lines of a
-  // part of a text (from a line's start up to the first line starting at `to` or later), each
-  // with the hash of its first cell, are appended by find_lines: true when a first cell is empty.
+  // (Uncleared). The lines of a part of a text (from a line's start up to the first line starting
+  // at `to` or later), each with the hash of its first cell, are appended by find_lines: true
+  // when a first cell is empty.
   struct Line {
     const char* data;
     size_t size;
   };
-  static bool find_lines(std::string_view text, size_t from, size_t to, std::vector<Line>& lines,
-                         std::vector<uint64_t>& hashes);
+  using Lines = std::vector<Line, Uncleared<Line>>;
+  using Hashes = std::vector<uint64_t, Uncleared<uint64_t>>;
+  static bool find_lines(std::string_view text, size_t from, size_t to, Lines& lines, Hashes& hashes);
 
  private:
   friend Table parse_table(std::string_view text);
   friend void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
   // Room for `rows` rows, not cleared.
   void make_rows(size_t rows);
+  // The rows found whole on one thread, taken over as they are.
+  void take_rows(Lines& lines, Hashes& hashes);
   // The name index made in steps, so that threads can share them (make_names): its parts laid
   // out, then each part's rows entered (true when a name repeats).
   friend void make_names(std::span<Table> tables, size_t threads);
@@ -121,8 +154,9 @@ class Table {
   bool enter_names(size_t part) const;
   size_t rows_ = 0;
   const char* text_end_ = nullptr;  // the end of the text parsed
-  std::unique_ptr<Line[]> lines_;
-  std::unique_ptr<uint64_t[]> name_hashes_;
+  size_t text_bytes_ = 0;
+  Lines lines_;
+  Hashes name_hashes_;
   bool empty_name_ = false;  // some row's first cell is empty
   // The last row split by row(), and its cells.
   mutable size_t kept_row_ = kNone;
