@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 using table_text::kNone;
 
 namespace {
@@ -78,6 +82,72 @@ TEST(TableText, RowsByNameOnlyWhenEveryVersionHasNames) {
   rows = table_text::match_rows(named_rows, reversed, false);
   EXPECT_EQ(rows.second_of_first, (std::vector<size_t>{0, 1}));
   EXPECT_EQ(table_text::row_name(reversed, 1, false), "2");
+}
+
+// A table of about `bytes` bytes: named rows, with a blank row, a repeated name, "\n" line ends
+// or a last line without a line end where asked.
+std::string table_of(size_t bytes, bool blank, bool repeated, bool lf, bool unended) {
+  std::string text = "name\tv\tw\r\n";
+  for (size_t r = 0; text.size() < bytes; ++r) {
+    text += "row" + std::to_string(r) + "\t" + std::to_string(r % 7) + "\tx";
+    text += lf && r % 3 == 0 ? "\n" : "\r\n";
+  }
+  if (blank) text.insert(text.size() / 2 + text.substr(text.size() / 2).find('\n') + 1, "\r\n");
+  if (repeated) text += "row1\t9\tx\r\n";
+  if (unended) text += "last\t1";
+  return text;
+}
+
+// Tables parsed together, small ones on the calling thread and large ones in parts on threads,
+// are the tables parsed one by one: rows, names, whether rows go by name, and the rows matched
+// with the other tables (by name and by position, with whether their lines are the same).
+TEST(TableText, TablesParsedTogetherAreTheTablesParsedAlone) {
+  const size_t mb = table_text::kThreadBytes;
+  struct Case {
+    const char* what;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"small ones", {table_of(300, false, false, false, false), table_of(5000, false, false, true, true),
+                      table_of(2000, false, true, false, false)}},
+      {"one just below a thread's worth", {table_of(mb - 4096, false, false, false, true), table_of(100, false, false, false, false)}},
+      {"one just over", {table_of(mb + 10, false, false, false, false), table_of(mb / 2, false, false, true, false)}},
+      {"one in parts, one empty", {table_of(3 * mb + 77, false, false, true, true), "", table_of(4000, true, false, false, false)}},
+      {"repeated and blank names by a large one", {table_of(2 * mb, true, false, false, false), table_of(mb / 4, false, true, false, false),
+                                                   table_of(2 * mb, false, false, false, true)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string_view> views(c.texts.begin(), c.texts.end());
+    std::vector<table_text::Table> together(views.size());
+    table_text::parse_tables(views, together);
+    std::vector<table_text::Table> alone;
+    for (const std::string_view text : views) alone.push_back(table_text::parse_table(text));
+    for (size_t k = 0; k < views.size(); ++k) {
+      ASSERT_EQ(together[k].rows(), alone[k].rows()) << k;
+      EXPECT_EQ(together[k].header, alone[k].header) << k;
+      EXPECT_EQ(together[k].text_bytes(), views[k].size()) << k;
+      for (size_t r = 0; r < alone[k].rows(); ++r) {
+        ASSERT_EQ(together[k].line(r), alone[k].line(r)) << k << " " << r;
+        ASSERT_EQ(together[k].name_hash(r), alone[k].name_hash(r)) << k << " " << r;
+        ASSERT_EQ(together[k].ends_in_crlf(r), alone[k].ends_in_crlf(r)) << k << " " << r;
+      }
+      EXPECT_EQ(table_text::has_row_names(together[k]), table_text::has_row_names(alone[k])) << k;
+    }
+    for (size_t a = 0; a < views.size(); ++a) {
+      for (size_t b = 0; b < views.size(); ++b) {
+        for (const bool by_name : {true, false}) {
+          std::vector<char> same_together;
+          std::vector<char> same_alone;
+          const table_text::Matching found = table_text::match_rows(together[a], together[b], by_name, &same_together);
+          const table_text::Matching expected = table_text::match_rows(alone[a], alone[b], by_name, &same_alone);
+          ASSERT_EQ(found.first_of_second, expected.first_of_second) << a << " " << b << " " << by_name;
+          ASSERT_EQ(found.second_of_first, expected.second_of_first) << a << " " << b << " " << by_name;
+          ASSERT_EQ(same_together, same_alone) << a << " " << b << " " << by_name;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

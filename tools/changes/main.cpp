@@ -223,6 +223,13 @@ int run(const std::vector<std::string>& given) {
                                                            exact ? nullptr : &cells);
     output.append(lines);
     if (report) report->add_table(after_file.name, before_table, after_table, counts);
+    // A table mapped while it was compared (table_text.h) may have been cut short or rewritten
+    // meanwhile: then what was found is not the file's, and nothing is written.
+    if (!before_text.unchanged() || !after_text.unchanged()) {
+      say("cannot read table " + changes::display(before_text.unchanged() ? after_file.path : before_file.path) +
+          ": it changed while it was read; changes file " + changes_arg + " not written");
+      return 1;
+    }
     total.respelled += counts.any() ? 0 : counts.respelled;
     if (!counts.any()) {
       if (counts.respelled != 0) say(changes::respelled_line(after_file.name, counts));

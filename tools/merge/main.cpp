@@ -360,6 +360,13 @@ int run(const std::vector<std::string>& given) {
       return fail(error);
     }
     if (report) report->add_table(job.name, tables[0], tables[1], tables[2], counts);
+    // A table mapped while it was merged (table_text.h) may have been cut short or rewritten
+    // meanwhile: then the merge is not of the files, and nothing is written.
+    for (size_t v = 0; v < 3; ++v) {
+      if (!texts[v].unchanged()) {
+        return fail("cannot read table " + table_text::display(sources[v]->path) + ": it changed while it was read");
+      }
+    }
     if (!written || !outputs.back()->append(merged)) return fail("cannot write table " + table_text::display(out_path));
     if (!conflicts_file.append(conflicts)) return fail("cannot write conflicts file " + conflicts_arg);
     console.push_back(merge::merged_line(job.name, counts, !exact));

@@ -1,5 +1,6 @@
 #include "merge.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace merge {
@@ -163,16 +164,45 @@ class Merger {
     // Where the three headers are equal, every column of the result is the column of the same place
     // in each version, so a row whose three lines are equal byte for byte is its line again when
     // that line has the header's cells (it is written as it stands): only other rows are split.
+    // For a large MINE which rows are so is found first, on threads (the tabs of every line are
+    // counted); for a small one as each row comes. Those that follow each other in MINE with
+    // "\r\n" line ends there are handed on as one run of MINE's bytes.
     const bool same_columns = base_.header == mine_.header && mine_.header == theirs_.header;
-    for (const Place& row : rows.kept) {
-      if (same_columns && row.base != kNone && row.mine != kNone && row.theirs != kNone &&
-          mine_as_base[row.mine] != 0 && theirs_as_mine[row.theirs] != 0) {
-        if (mine_.line_is_written_row(row.mine)) {
-          merged_.append(mine_.line(row.mine)).append("\r\n");
+    const auto stands = [&](const Place& row) {
+      return same_columns && row.base != kNone && row.mine != kNone && row.theirs != kNone &&
+             mine_as_base[row.mine] != 0 && theirs_as_mine[row.theirs] != 0 && mine_.line_is_written_row(row.mine);
+    };
+    std::vector<char> as_it_stands;
+    const size_t threads = mine_.text_bytes() < table_text::kThreadBytes
+                               ? 1
+                               : std::clamp<size_t>(rows.kept.size() / 8192, 1, table_text::thread_parts());
+    if (same_columns && threads > 1) {
+      as_it_stands.assign(rows.kept.size(), 0);
+      table_text::on_threads(threads, [&](size_t t) {
+        const size_t count = rows.kept.size();
+        const size_t to = t + 1 == threads ? count : count / threads * (t + 1);
+        for (size_t k = count / threads * t; k < to; ++k) as_it_stands[k] = stands(rows.kept[k]);
+      });
+    }
+    std::string_view run;  // MINE's bytes of the rows written as they stand not yet handed on
+    for (size_t k = 0; k < rows.kept.size(); ++k) {
+      const Place& row = rows.kept[k];
+      if (as_it_stands.empty() ? stands(row) : as_it_stands[k] != 0) {
+        const std::string_view line = mine_.line(row.mine);
+        if (!mine_.ends_in_crlf(row.mine)) {
+          hand_on(run);
+          merged_.append(line).append("\r\n");
           spill_if_large();
           continue;
         }
+        if (run.data() + run.size() != line.data() || run.size() >= kSpillBytes) {
+          hand_on(run);
+          run = {line.data(), 0};
+        }
+        run = {run.data(), run.size() + line.size() + 2};
+        continue;
       }
+      hand_on(run);
       const std::string name = row_name(row);
       for (size_t c = 0; c < columns.kept.size(); ++c) {
         if (c != 0) merged_.push_back('\t');
@@ -182,6 +212,7 @@ class Merger {
       for (const Place& column : columns.removed) removed_cell(row, name, column);
       spill_if_large();
     }
+    hand_on(run);
     // Rows the result lacks: where one side removed a row the other changed, and (for the page)
     // BASE's cells.
     for (const Place& row : rows.removed) {
@@ -195,6 +226,22 @@ class Merger {
   }
 
  private:
+  // Hands on a run of MINE's bytes (emptied), after what `merged_` holds: a short one is copied
+  // (a piece handed on is a write of its own).
+  void hand_on(std::string_view& run) {
+    constexpr size_t kRunBytes = size_t{64} << 10;
+    if (run.empty()) return;
+    if (spill_ == nullptr || run.size() < kRunBytes) {
+      merged_.append(run);
+      spill_if_large();
+    } else {
+      if (!merged_.empty()) (*spill_)(merged_);
+      merged_.clear();
+      (*spill_)(run);
+    }
+    run = {};
+  }
+
   void spill_if_large() {
     if (spill_ == nullptr || merged_.size() < kSpillBytes) return;
     (*spill_)(merged_);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -57,11 +58,28 @@ void split_cells(std::string_view line, size_t limit, std::vector<std::string_vi
 
 }  // namespace
 
-Table parse_table(std::string_view text) {
-  Table table;
-  size_t start = 0;
-  bool header = true;
-  while (start < text.size()) {
+namespace {
+
+// A part of a text whose lines are found on one thread: from `from` (a line's start) up to the
+// first line starting at `to` or later; its first line's index among the table's rows.
+struct Part {
+  size_t table;
+  size_t from;
+  size_t to;
+  size_t first_row = 0;
+  Table::Lines lines;
+  Table::Hashes hashes;
+  bool empty_name = false;
+};
+
+}  // namespace
+
+// The lines of a part, each with the hash of its first cell, appended; whether some first cell
+// is empty.
+bool Table::find_lines(std::string_view text, size_t from, size_t to, Lines& lines, Hashes& hashes) {
+  bool empty_name = false;
+  size_t start = from;
+  while (start < to) {
     size_t end = text.find('\n', start);
     size_t next = end + 1;
     if (end == std::string_view::npos) {
@@ -71,65 +89,183 @@ Table parse_table(std::string_view text) {
       --end;
     }
     const std::string_view line = text.substr(start, end - start);
-    if (header) {
-      split_cells(line, kNone, table.header);
-      header = false;
-    } else {
-      if (table.lines_.empty()) {
-        // Room for a quarter more rows than the rest of the text holds lines as long as the first
-        // (rows of a table are much alike), so that the rows are rarely moved as they grow.
-        const size_t rows = (text.size() - start) / (line.size() + 2) + 16;
-        table.lines_.reserve(rows + rows / 4);
-        table.name_hashes_.reserve(rows + rows / 4);
-      }
-      table.lines_.push_back(line);
-      const size_t tab = line.find('\t');
-      table.name_hashes_.push_back(Table::hash_name(tab == std::string_view::npos ? line : line.substr(0, tab)));
-      table.empty_name_ = table.empty_name_ || tab == 0 || line.empty();
+    if (lines.empty()) {
+      // Room for a quarter more rows than the rest of the part holds lines as long as the first
+      // (rows of a table are much alike), so that the rows are rarely moved as they grow.
+      const size_t rows = (to - start) / (line.size() + 2) + 16;
+      lines.reserve(rows + rows / 4);
+      hashes.reserve(rows + rows / 4);
     }
+    lines.push_back({line.data(), line.size()});
+    const size_t tab = line.find('\t');
+    hashes.push_back(hash_name(tab == std::string_view::npos ? line : line.substr(0, tab)));
+    empty_name = empty_name || tab == 0 || line.empty();
     start = next;
   }
+  return empty_name;
+}
+
+namespace {
+
+// Where the header line ends: the start of the first data row (the text's size when none).
+size_t after_header(std::string_view text, std::vector<std::string_view>& header) {
+  if (text.empty()) return 0;
+  size_t end = text.find('\n');
+  size_t next = end + 1;
+  if (end == std::string_view::npos) {
+    end = text.size();
+    next = end;
+  } else if (end > 0 && text[end - 1] == '\r') {
+    --end;
+  }
+  split_cells(text.substr(0, end), kNone, header);
+  return next;
+}
+
+}  // namespace
+
+void Table::make_rows(size_t rows) {
+  rows_ = rows;
+  lines_.resize(rows);
+  name_hashes_.resize(rows);
+}
+
+void Table::take_rows(Lines& lines, Hashes& hashes) {
+  rows_ = lines.size();
+  lines_.swap(lines);
+  name_hashes_.swap(hashes);
+}
+
+Table parse_table(std::string_view text) {
+  Table table;
+  table.text_end_ = text.data() + text.size();
+  table.text_bytes_ = text.size();
+  const size_t body = after_header(text, table.header);
+  Table::Lines lines;
+  Table::Hashes hashes;
+  table.empty_name_ = Table::find_lines(text, body, text.size(), lines, hashes);
+  table.take_rows(lines, hashes);
   return table;
 }
 
-void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables) {
-  // A text this large is worth a thread of its own.
-  constexpr size_t kThreadBytes = size_t{1} << 20;
+size_t thread_parts() {
+  // Asked once: the system is asked through a file read each time.
+  static const size_t parts = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  return parts;
+}
+
+void on_threads(size_t parts, const std::function<void(size_t)>& work) {
+  if (parts == 0) return;
+  if (parts == 1) {
+    work(0);
+    return;
+  }
   // What went wrong in a thread (no memory) is raised here, once every thread has ended.
-  std::vector<std::exception_ptr> failed(texts.size());
-  const auto parse = [&](size_t k) {
+  std::vector<std::exception_ptr> failed(parts);
+  const auto run = [&](size_t k) {
     try {
-      tables[k] = parse_table(texts[k]);
-      tables[k].names();
+      work(k);
     } catch (...) {
       failed[k] = std::current_exception();
     }
   };
   std::vector<std::thread> threads;
-  threads.reserve(texts.size());
-  std::vector<char> started(texts.size(), 0);
+  threads.reserve(parts - 1);
   try {
-    for (size_t k = 1; k < texts.size(); ++k) {
-      if (texts[k].size() < kThreadBytes) continue;
-      threads.emplace_back(parse, k);
-      started[k] = 1;
-    }
+    for (size_t k = 1; k < parts; ++k) threads.emplace_back(run, k);
   } catch (...) {
-    // No more threads: the others are parsed here.
+    // No more threads: the parts without one are done here.
   }
-  for (size_t k = 0; k < texts.size(); ++k) {
-    if (started[k] == 0) parse(k);
-  }
+  for (size_t k = threads.size() + 1; k < parts; ++k) run(k);
+  run(0);
   for (std::thread& thread : threads) thread.join();
   for (const std::exception_ptr& failure : failed) {
     if (failure) std::rethrow_exception(failure);
   }
 }
 
+// The name indexes of tables, made on up to `threads` threads at once.
+void make_names(std::span<Table> tables, size_t threads);
+// Rows whose names are worth a part of an index of their own.
+constexpr size_t kNamesPerPart = 8192;
+
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables) {
+  // A text is cut into parts of at least this size (each beginning with a line), whose lines are
+  // counted, then found, at once on threads of their own.
+  constexpr size_t kPartBytes = size_t{1} << 20;
+  const size_t most = thread_parts();
+  std::vector<Part> parts;
+  std::vector<size_t> bodies(texts.size());
+  bool large = false;  // some text is worth threads
+  for (size_t k = 0; k < texts.size(); ++k) {
+    const std::string_view text = texts[k];
+    tables[k] = Table();
+    tables[k].text_end_ = text.data() + text.size();
+    tables[k].text_bytes_ = text.size();
+    const size_t body = after_header(text, tables[k].header);
+    bodies[k] = body;
+    const size_t count = std::clamp<size_t>((text.size() - body) / kPartBytes, 1, most);
+    large = large || text.size() >= kThreadBytes;
+    size_t from = body;
+    for (size_t p = 0; p < count; ++p) {
+      // The part ends where the first line at or past its share of the text starts.
+      size_t to = text.size();
+      if (p + 1 < count) {
+        const size_t share = body + (text.size() - body) / count * (p + 1);
+        const size_t line_end = text.find('\n', share - 1);
+        to = line_end == std::string_view::npos ? text.size() : std::max(from, line_end + 1);
+      }
+      parts.push_back({k, from, to, 0, {}, {}, false});
+      from = to;
+    }
+  }
+  // The parts spread over the threads in turn: their lines found, then (the tables' rows made)
+  // put in place, the parts' own rows given back once the threads have ended. A table found in
+  // one part takes that part's rows over as they are.
+  const size_t threads = large ? std::min(most, parts.size()) : 1;  // small tables: no thread
+  on_threads(threads, [&](size_t t) {
+    for (size_t p = t; p < parts.size(); p += threads) {
+      Part& part = parts[p];
+      part.empty_name = Table::find_lines(texts[part.table], part.from, part.to, part.lines, part.hashes);
+    }
+  });
+  std::vector<size_t> rows(texts.size(), 0);
+  std::vector<size_t> table_parts(texts.size(), 0);
+  for (Part& part : parts) {
+    part.first_row = rows[part.table];
+    rows[part.table] += part.lines.size();
+    ++table_parts[part.table];
+    tables[part.table].empty_name_ = tables[part.table].empty_name_ || part.empty_name;
+  }
+  bool copied = false;
+  for (Part& part : parts) {
+    if (table_parts[part.table] == 1) {
+      tables[part.table].take_rows(part.lines, part.hashes);
+    } else if (part.first_row == 0) {
+      tables[part.table].make_rows(rows[part.table]);
+      copied = true;
+    }
+  }
+  if (copied) {
+    on_threads(threads, [&](size_t t) {
+      for (size_t p = t; p < parts.size(); p += threads) {
+        const Part& part = parts[p];
+        if (table_parts[part.table] == 1) continue;
+        std::copy(part.lines.begin(), part.lines.end(), tables[part.table].lines_.begin() + part.first_row);
+        std::copy(part.hashes.begin(), part.hashes.end(),
+                  tables[part.table].name_hashes_.begin() + part.first_row);
+      }
+    });
+  }
+  parts.clear();
+  // The name indexes, every thread entering a share of each table's rows.
+  make_names(tables, most);
+}
+
 bool Table::line_is_written_row(size_t r) const {
   // The tabs counted eight bytes at a time, the bits of each word added up by a multiplication
   // (each byte then 0 or 1).
-  const std::string_view text = lines_[r];
+  const std::string_view text = line(r);
   size_t tabs = 0;
   size_t at = 0;
   for (; at + 8 <= text.size(); at += 8) {
@@ -141,7 +277,7 @@ bool Table::line_is_written_row(size_t r) const {
 
 void Table::split_row(size_t r, std::vector<std::string_view>& cells) const {
   cells.clear();
-  split_cells(lines_[r], header.size(), cells);
+  split_cells(line(r), header.size(), cells);
 }
 
 std::span<const std::string_view> Table::row(size_t r) const {
@@ -155,10 +291,11 @@ std::span<const std::string_view> Table::row(size_t r) const {
 uint64_t Table::hash_name(std::string_view name) { return std::hash<std::string_view>()(name); }
 
 size_t Table::NameIndex::find(const Table& table, std::string_view name, uint64_t hash) const {
-  if (slots.empty()) return kNone;
-  const size_t mask = slots.size() - 1;
+  if (parts.empty()) return kNone;
+  const Part& part = parts[parts.size() == 1 ? 0 : hash >> part_shift];
+  const Slot* const slots = this->slots.get() + part.first;
   const uint32_t tag = static_cast<uint32_t>(hash >> 32);
-  for (size_t s = hash & mask;; s = (s + 1) & mask) {
+  for (size_t s = hash & part.mask;; s = (s + 1) & part.mask) {
     const Slot slot = slots[s];
     if (slot.row == 0) return kNone;
     if (slot.tag == tag && table.first_cell(slot.row - 1) == name) return slot.row - 1;
@@ -167,40 +304,107 @@ size_t Table::NameIndex::find(const Table& table, std::string_view name, uint64_
 
 void Table::NameIndex::prefetch([[maybe_unused]] uint64_t hash) const {
 #if defined(__GNUC__)
-  if (!slots.empty()) __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+  if (parts.empty()) return;
+  const Part& part = parts[parts.size() == 1 ? 0 : hash >> part_shift];
+  __builtin_prefetch(slots.get() + part.first + (hash & part.mask));
 #endif
 }
 
 const Table::NameIndex& Table::names() const {
   if (names_made_) return names_;
+  if (start_names(1) && enter_names(0)) names_.unique_names = false;
+  return names_;
+}
+
+bool Table::start_names(size_t parts) const {
   names_made_ = true;
   NameIndex& index = names_;
-  if (lines_.size() >= std::numeric_limits<uint32_t>::max()) {
+  if (rows_ >= std::numeric_limits<uint32_t>::max()) {
     index.unique_names = false;
-    return index;
+    return false;
   }
   index.unique_names = !empty_name_;
-  size_t size = 16;
-  while (size < lines_.size() + lines_.size() / 2) size *= 2;
-  index.slots.assign(size, {0, 0});
-  const size_t mask = size - 1;
-  for (size_t r = 0; r < lines_.size(); ++r) {
+  // The rows of each part (the top bits of their hashes), and room for a third as many again.
+  unsigned bits = 0;
+  while ((size_t{2} << bits) <= parts) ++bits;
+  index.part_shift = 64 - bits;
+  std::vector<size_t> counts(size_t{1} << bits, 0);
+  if (bits == 0) {
+    counts[0] = rows_;
+  } else {
+    for (size_t r = 0; r < rows_; ++r) ++counts[name_hashes_[r] >> index.part_shift];
+  }
+  index.parts.clear();
+  size_t first = 0;
+  for (const size_t count : counts) {
+    size_t size = 16;
+    while (size < count + count / 3) size *= 2;
+    index.parts.push_back({first, size - 1});
+    first += size;
+  }
+  index.slots = std::make_unique_for_overwrite<NameIndex::Slot[]>(first);
+  return true;
+}
+
+bool Table::enter_names(size_t p) const {
+  const NameIndex::Part part = names_.parts[p];
+  NameIndex::Slot* const slots = names_.slots.get() + part.first;
+  std::fill(slots, slots + part.mask + 1, NameIndex::Slot{0, 0});
+  const bool all = names_.parts.size() == 1;
+  bool repeated = false;
+  for (size_t r = 0; r < rows_; ++r) {
     const uint64_t hash = name_hashes_[r];
-    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+    if (!all && hash >> names_.part_shift != p) continue;
+    const NameIndex::Slot entry = {static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(r + 1)};
     // The first row of a name is the one found; a later row of the same name is not entered.
-    for (size_t s = hash & mask;; s = (s + 1) & mask) {
-      const NameIndex::Slot slot = index.slots[s];
+    for (size_t s = hash & part.mask;; s = (s + 1) & part.mask) {
+      const NameIndex::Slot slot = slots[s];
       if (slot.row == 0) {
-        index.slots[s] = {tag, static_cast<uint32_t>(r + 1)};
+        slots[s] = entry;
         break;
       }
-      if (slot.tag == tag && first_cell(slot.row - 1) == first_cell(r)) {
-        index.unique_names = false;
+      if (slot.tag == entry.tag && first_cell(slot.row - 1) == first_cell(r)) {
+        repeated = true;
         break;
       }
     }
   }
-  return index;
+  return repeated;
+}
+
+void make_names(std::span<Table> tables, size_t threads) {
+  // Each table's index in parts of their own (by the top bits of the names' hashes), one to a
+  // thread at a time; each part's rows entered in order.
+  struct Task {
+    size_t table;
+    size_t part;
+  };
+  // A small table's index is one part (no rows counted out to parts); when every table is small,
+  // all are made on the calling thread.
+  std::vector<Task> tasks;
+  bool large = false;
+  for (size_t k = 0; k < tables.size(); ++k) {
+    if (tables[k].names_made_) continue;
+    const bool worth = tables[k].text_bytes_ >= kThreadBytes;
+    large = large || worth;
+    const size_t parts = worth ? std::clamp<size_t>(tables[k].rows_ / kNamesPerPart, 1, threads) : 1;
+    if (!tables[k].start_names(parts)) continue;
+    for (size_t p = 0; p < tables[k].names_.parts.size(); ++p) tasks.push_back({k, p});
+  }
+  if (!large) {
+    for (const Task& task : tasks) {
+      if (tables[task.table].enter_names(task.part)) tables[task.table].names_.unique_names = false;
+    }
+    return;
+  }
+  std::vector<char> repeated(tasks.size(), 0);
+  const size_t used = std::min(threads, tasks.size());
+  on_threads(used, [&](size_t t) {
+    for (size_t i = t; i < tasks.size(); i += used) repeated[i] = tables[tasks[i].table].enter_names(tasks[i].part);
+  });
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    if (repeated[i] != 0) tables[tasks[i].table].names_.unique_names = false;
+  }
 }
 
 Matching match_columns(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second) {
@@ -240,6 +444,21 @@ bool rows_by_name(std::initializer_list<const Table*> versions) {
   return std::all_of(versions.begin(), versions.end(), [](const Table* table) { return has_row_names(*table); });
 }
 
+namespace {
+
+// Rows worth a thread of their own when rows are matched.
+constexpr size_t kMatchRowsPerThread = 8192;
+
+// The threads for a matching of `rows` rows of a table of `bytes` bytes, and the rows of thread t.
+size_t match_threads(size_t rows, size_t bytes) {
+  return bytes < kThreadBytes ? 1 : std::clamp<size_t>(rows / kMatchRowsPerThread, 1, thread_parts());
+}
+std::pair<size_t, size_t> share(size_t rows, size_t threads, size_t t) {
+  return {rows / threads * t, t + 1 == threads ? rows : rows / threads * (t + 1)};
+}
+
+}  // namespace
+
 Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines) {
   Matching rows;
   rows.first_of_second.assign(second.rows(), kNone);
@@ -247,22 +466,32 @@ Matching match_rows(const Table& first, const Table& second, bool by_name, std::
   if (same_lines != nullptr) same_lines->assign(second.rows(), 0);
   if (!by_name) {
     const size_t both = std::min(first.rows(), second.rows());
-    for (size_t r = 0; r < both; ++r) {
-      rows.first_of_second[r] = rows.second_of_first[r] = r;
-      if (same_lines != nullptr) (*same_lines)[r] = first.line(r) == second.line(r);
-    }
+    const size_t threads = match_threads(both, std::max(first.text_bytes(), second.text_bytes()));
+    on_threads(threads, [&](size_t t) {
+      const auto [from, to] = share(both, threads, t);
+      for (size_t r = from; r < to; ++r) {
+        rows.first_of_second[r] = rows.second_of_first[r] = r;
+        if (same_lines != nullptr) (*same_lines)[r] = first.line(r) == second.line(r);
+      }
+    });
     return rows;
   }
   const Table::NameIndex& first_names = first.names();
-  constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
-  for (size_t r = 0; r < second.rows(); ++r) {
-    if (r + kAhead < second.rows()) first_names.prefetch(second.name_hash(r + kAhead));
-    const size_t found = first_names.find(first, second.first_cell(r), second.name_hash(r));
-    if (found == kNone) continue;
-    rows.first_of_second[r] = found;
-    rows.second_of_first[found] = r;
-    if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
-  }
+  // The rows of SECOND shared out over threads only when their names are unique, so that no two
+  // threads enter the same row of FIRST.
+  const size_t threads = has_row_names(second) ? match_threads(second.rows(), second.text_bytes()) : 1;
+  on_threads(threads, [&](size_t t) {
+    const auto [from, to] = share(second.rows(), threads, t);
+    constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
+    for (size_t r = from; r < to; ++r) {
+      if (r + kAhead < to) first_names.prefetch(second.name_hash(r + kAhead));
+      const size_t found = first_names.find(first, second.first_cell(r), second.name_hash(r));
+      if (found == kNone) continue;
+      rows.first_of_second[r] = found;
+      rows.second_of_first[found] = r;
+      if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
+    }
+  });
   return rows;
 }
 
@@ -271,14 +500,18 @@ Matching match_rows_through(const Table& first, const Table& second, const Match
   Matching rows;
   rows.first_of_second.assign(second.rows(), kNone);
   rows.second_of_first.assign(first.rows(), kNone);
-  for (size_t r = 0; r < second.rows(); ++r) {
-    const size_t middle = middle_second.first_of_second[r];
-    const size_t found = middle != kNone ? first_middle.first_of_second[middle]
-                                         : first.names().find(first, second.first_cell(r), second.name_hash(r));
-    if (found == kNone) continue;
-    rows.first_of_second[r] = found;
-    rows.second_of_first[found] = r;
-  }
+  const size_t threads = match_threads(second.rows(), second.text_bytes());
+  on_threads(threads, [&](size_t t) {
+    const auto [from, to] = share(second.rows(), threads, t);
+    for (size_t r = from; r < to; ++r) {
+      const size_t middle = middle_second.first_of_second[r];
+      const size_t found = middle != kNone ? first_middle.first_of_second[middle]
+                                           : first.names().find(first, second.first_cell(r), second.name_hash(r));
+      if (found == kNone) continue;
+      rows.first_of_second[r] = found;
+      rows.second_of_first[found] = r;
+    }
+  });
   return rows;
 }
 
@@ -337,11 +570,13 @@ bool read_in_parts(const fs::path& path, char* data, size_t size) {
 }  // namespace
 
 bool read_bytes(const fs::path& path, FileBytes& bytes) {
-  bytes.size_ = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  bytes.clear();
   std::error_code error;
   const uintmax_t size = fs::file_size(path, error);
+  // Only a file that is large by its size is tried for mapping (a try costs a few calls).
+  if (!error && size >= MappedFile::kLeastBytes && bytes.mapped_.map(path)) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
   if (!error && size > 0 && size < std::numeric_limits<size_t>::max() / 2) {
     if (size > bytes.capacity_) {
       bytes.data_.reset();

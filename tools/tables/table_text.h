@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -21,12 +22,42 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "mapped_file.h"
 
 namespace table_text {
 
 namespace fs = std::filesystem;
+
+// Work on a text smaller than this stays on the calling thread: starting, waking and joining
+// threads costs more than they save on it (tables of a game are mostly far smaller).
+inline constexpr size_t kThreadBytes = size_t{1} << 20;
+
+// An allocator whose elements a vector leaves uninitialised when it is resized without a value
+// (rows are made without being cleared first: their pages are first touched by the threads
+// that put the lines in place).
+template <class T>
+struct Uncleared : std::allocator<T> {
+  using value_type = T;
+  Uncleared() noexcept = default;
+  template <class U>
+  Uncleared(const Uncleared<U>&) noexcept {}
+  template <class U>
+  struct rebind {
+    using other = Uncleared<U>;
+  };
+  template <class U>
+  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
 
 // An index that is not there: a row or column one version lacks, a table one folder lacks.
 inline constexpr size_t kNone = std::numeric_limits<size_t>::max();
@@ -42,11 +73,18 @@ class Table {
  public:
   std::vector<std::string_view> header;
 
-  size_t rows() const { return lines_.size(); }
+  size_t rows() const { return rows_; }
+  // The size of the text parsed.
+  size_t text_bytes() const { return text_bytes_; }
   // Row r's line, without its line end.
-  std::string_view line(size_t r) const { return lines_[r]; }
+  std::string_view line(size_t r) const { return {lines_[r].data, lines_[r].size}; }
   // Row r's first cell (its name when rows go by name).
-  std::string_view first_cell(size_t r) const { return lines_[r].substr(0, lines_[r].find('\t')); }
+  std::string_view first_cell(size_t r) const { return line(r).substr(0, line(r).find('\t')); }
+  // Whether row r's line ends in "\r\n" in the text.
+  bool ends_in_crlf(size_t r) const {
+    const char* end = lines_[r].data + lines_[r].size;
+    return end < text_end_ && *end == '\r';
+  }
   // Whether row r has exactly the header's cells, so that its cells joined by tabs are its line.
   bool line_is_written_row(size_t r) const;
   // Row r's cells into `cells` (what it held is replaced); the views point into the text.
@@ -64,16 +102,24 @@ class Table {
   uint64_t name_hash(size_t r) const { return name_hashes_[r]; }
   static uint64_t hash_name(std::string_view name);
 
-  // The rows by the hashes of their first cells, made on first use: for each slot (a power of
-  // two of them, at least one and a half times the rows) a row + 1 (0 for none) with the high
-  // half of its hash; `unique_names` whether every first cell is non-empty and no two are equal
-  // (never for a table of 2^32 - 1 rows or more, which then go by position).
+  // The rows by the hashes of their first cells, made on first use: in parts by the top bits of
+  // the hashes (one part for a small table, so that threads can make the parts of a large one
+  // at once), each part a power of two of slots, at least a third more than its rows, each
+  // slot a row + 1 (0 for none) with the high half of its hash; `unique_names` whether every
+  // first cell is non-empty and no two are equal (never for a table of 2^32 - 1 rows or more,
+  // which then go by position).
   struct NameIndex {
     struct Slot {
       uint32_t tag;
       uint32_t row;
     };
-    std::vector<Slot> slots;
+    struct Part {
+      size_t first;  // its first slot
+      size_t mask;   // its slots - 1
+    };
+    std::unique_ptr<Slot[]> slots;
+    std::vector<Part> parts;
+    unsigned part_shift = 64;  // a hash's part: hash >> part_shift (with more than one part)
     bool unique_names = true;
     // The first row whose first cell is `name` (of this hash), or kNone.
     size_t find(const Table& table, std::string_view name, uint64_t hash) const;
@@ -82,10 +128,35 @@ class Table {
   };
   const NameIndex& names() const;
 
+  // A row's line as a trivial pair, so that a table's rows are made without being cleared first
+  // (Uncleared). The lines of a part of a text (from a line's start up to the first line starting
+  // at `to` or later), each with the hash of its first cell, are appended by find_lines: true
+  // when a first cell is empty.
+  struct Line {
+    const char* data;
+    size_t size;
+  };
+  using Lines = std::vector<Line, Uncleared<Line>>;
+  using Hashes = std::vector<uint64_t, Uncleared<uint64_t>>;
+  static bool find_lines(std::string_view text, size_t from, size_t to, Lines& lines, Hashes& hashes);
+
  private:
   friend Table parse_table(std::string_view text);
-  std::vector<std::string_view> lines_;
-  std::vector<uint64_t> name_hashes_;
+  friend void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
+  // Room for `rows` rows, not cleared.
+  void make_rows(size_t rows);
+  // The rows found whole on one thread, taken over as they are.
+  void take_rows(Lines& lines, Hashes& hashes);
+  // The name index made in steps, so that threads can share them (make_names): its parts laid
+  // out, then each part's rows entered (true when a name repeats).
+  friend void make_names(std::span<Table> tables, size_t threads);
+  bool start_names(size_t parts) const;
+  bool enter_names(size_t part) const;
+  size_t rows_ = 0;
+  const char* text_end_ = nullptr;  // the end of the text parsed
+  size_t text_bytes_ = 0;
+  Lines lines_;
+  Hashes name_hashes_;
   bool empty_name_ = false;  // some row's first cell is empty
   // The last row split by row(), and its cells.
   mutable size_t kept_row_ = kNone;
@@ -96,9 +167,17 @@ class Table {
 
 Table parse_table(std::string_view text);
 
-// Parses several texts, each with its rows' name index made (Table::names), the large ones on
-// threads of their own at once.
+// Parses several texts, each with its rows' name index made (Table::names): the lines of large
+// texts found in parts on threads of their own, then each table joined and indexed on a thread.
 void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
+
+// How many threads the companions split work over: the processors, at most 8.
+size_t thread_parts();
+
+// Runs work(k) for each k below `parts`, part 0 on the calling thread and the others on threads
+// of their own (on the calling thread when no thread can be had); what a part raises is raised
+// once every part has ended.
+void on_threads(size_t parts, const std::function<void(size_t)>& work);
 
 // Rows or columns of two versions identified with each other: for each index of one version the
 // index of the same row or column in the other one, or kNone when that version lacks it.
@@ -132,17 +211,26 @@ Matching match_rows_through(const Table& first, const Table& second, const Match
 // The name of row r: its first cell, or its number when rows go by position.
 std::string row_name(const Table& table, size_t r, bool by_name);
 
-// A file's bytes, read whole into memory that is not cleared first and that the next file read
-// into it reuses when it fits (a table's bytes are most of what the companions hold, and the
-// pages of fresh memory cost more than reading into them).
+// A file's bytes: a large regular file mapped read-only (mapped_file.h), any other read whole into
+// memory that is not cleared first and that the next file read into it reuses when it fits (a
+// table's bytes are most of what the companions hold, and the pages of fresh memory cost more
+// than reading into them). The bytes last until the next read or clear.
 class FileBytes {
  public:
-  std::string_view view() const { return {data_.get(), size_}; }
-  size_t size() const { return size_; }
-  void clear() { size_ = 0; }
+  std::string_view view() const { return mapped_.mapped() ? mapped_.view() : std::string_view(data_.get(), size_); }
+  size_t size() const { return view().size(); }
+  void clear() {
+    mapped_.unmap();
+    size_ = 0;
+  }
+  // Whether the bytes are still the file's: false when the file was mapped and has since been
+  // cut short or rewritten (asked once the bytes have been used, before anything made of them
+  // is written). Bytes read are the program's own and always are.
+  bool unchanged() const { return mapped_.unchanged(); }
 
  private:
   friend bool read_bytes(const fs::path& path, FileBytes& bytes);
+  MappedFile mapped_;
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;
   size_t capacity_ = 0;
