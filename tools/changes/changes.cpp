@@ -103,9 +103,9 @@ class Comparer {
   // is the column of the same place on the other side, so two rows whose lines are equal byte
   // for byte have equal cells: only rows whose lines differ are split.
   Counts compare() {
-    const bool by_name = table_text::rows_by_name({&before_, &after_});
+    bool by_name = true;
     std::vector<char> same_lines;
-    const table_text::Matching rows = table_text::match_rows(before_, after_, by_name, &same_lines);
+    const table_text::Matching rows = table_text::match_named_rows(before_, after_, by_name, &same_lines);
     const bool same_columns = before_.header == after_.header;
     for (size_t r = 0; r < after_.rows(); ++r) {
       const size_t i = rows.first_of_second[r];

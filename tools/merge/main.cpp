@@ -346,7 +346,7 @@ int run(const std::vector<std::string>& given) {
     conflicts.clear();
     table_text::Table tables[3];
     const std::string_view views[3] = {texts[0].view(), texts[1].view(), texts[2].view()};
-    table_text::parse_tables(views, tables);
+    table_text::parse_tables(views, tables, 2);  // THEIRS's names are found unique as its rows are matched
     merge::Counts counts;
     std::string error;
     const compiled::TableRules rules(job.name);

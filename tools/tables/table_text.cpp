@@ -1,6 +1,7 @@
 #include "table_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <exception>
@@ -189,7 +190,7 @@ void make_names(std::span<Table> tables, size_t threads);
 // Rows whose names are worth a part of an index of their own.
 constexpr size_t kNamesPerPart = 8192;
 
-void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables) {
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables, size_t indexed) {
   // A text is cut into parts of at least this size (each beginning with a line), whose lines are
   // counted, then found, at once on threads of their own.
   constexpr size_t kPartBytes = size_t{1} << 20;
@@ -259,7 +260,7 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
   }
   parts.clear();
   // The name indexes, every thread entering a share of each table's rows.
-  make_names(tables, most);
+  make_names(tables.first(std::min(indexed, tables.size())), most);
 }
 
 bool Table::line_is_written_row(size_t r) const {
@@ -459,6 +460,59 @@ std::pair<size_t, size_t> share(size_t rows, size_t threads, size_t t) {
 
 }  // namespace
 
+namespace {
+
+// Rows [from, to) of SECOND looked up by name in FIRST, entered in `rows` (and `same_lines`); the
+// rows FIRST lacks appended to `missing` when asked. The rows found are counted. A row of FIRST
+// is entered through an atomic reference, so that threads sharing SECOND's rows out may find
+// the same row of FIRST (SECOND's names are then not unique, which the caller finds from the
+// count) without a race.
+size_t find_by_name(const Table& first, const Table& second, size_t from, size_t to, Matching& rows,
+                    std::vector<char>* same_lines, std::vector<size_t>* missing) {
+  const Table::NameIndex& first_names = first.names();
+  const bool unique_first = first_names.unique_names;
+  size_t found_rows = 0;
+  const auto enter = [&](size_t r, size_t found) {
+    rows.first_of_second[r] = found;
+    std::atomic_ref<size_t>(rows.second_of_first[found]).store(r, std::memory_order_relaxed);
+    ++found_rows;
+  };
+  constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
+  for (size_t r = from; r < to; ++r) {
+    const uint64_t hash = second.name_hash(r);
+    // Most rows keep their place: when FIRST's names are unique, its row of the same place with
+    // the same name is the only row of that name, the one the index would find (with repeated
+    // names the index finds the first of them, so it is asked).
+    if (unique_first && r < first.rows() && first.name_hash(r) == hash) {
+      const std::string_view line = second.line(r);
+      if (first.line(r) == line) {
+        enter(r, r);
+        if (same_lines != nullptr) (*same_lines)[r] = 1;
+        continue;
+      }
+      const std::string_view name = first.first_cell(r);
+      if (line.starts_with(name) && (line.size() == name.size() || line[name.size()] == '\t')) {
+        enter(r, r);
+        continue;
+      }
+    }
+    if (r + kAhead < to &&
+        !(unique_first && r + kAhead < first.rows() && first.name_hash(r + kAhead) == second.name_hash(r + kAhead))) {
+      first_names.prefetch(second.name_hash(r + kAhead));
+    }
+    const size_t found = first_names.find(first, second.first_cell(r), hash);
+    if (found == kNone) {
+      if (missing != nullptr) missing->push_back(r);
+      continue;
+    }
+    enter(r, found);
+    if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
+  }
+  return found_rows;
+}
+
+}  // namespace
+
 Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines) {
   Matching rows;
   rows.first_of_second.assign(second.rows(), kNone);
@@ -476,23 +530,54 @@ Matching match_rows(const Table& first, const Table& second, bool by_name, std::
     });
     return rows;
   }
-  const Table::NameIndex& first_names = first.names();
+  first.names();
   // The rows of SECOND shared out over threads only when their names are unique, so that no two
   // threads enter the same row of FIRST.
   const size_t threads = has_row_names(second) ? match_threads(second.rows(), second.text_bytes()) : 1;
   on_threads(threads, [&](size_t t) {
     const auto [from, to] = share(second.rows(), threads, t);
-    constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
-    for (size_t r = from; r < to; ++r) {
-      if (r + kAhead < to) first_names.prefetch(second.name_hash(r + kAhead));
-      const size_t found = first_names.find(first, second.first_cell(r), second.name_hash(r));
-      if (found == kNone) continue;
-      rows.first_of_second[r] = found;
-      rows.second_of_first[found] = r;
-      if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
-    }
+    find_by_name(first, second, from, to, rows, same_lines, nullptr);
   });
   return rows;
+}
+
+Matching match_named_rows(const Table& first, const Table& second, bool& by_name, std::vector<char>* same_lines) {
+  by_name = by_name && has_row_names(first);
+  if (!by_name || second.names_made_ || second.empty_name_ || second.rows_ >= std::numeric_limits<uint32_t>::max()) {
+    by_name = by_name && has_row_names(second);
+    return match_rows(first, second, by_name, same_lines);
+  }
+  Matching rows;
+  rows.first_of_second.assign(second.rows(), kNone);
+  rows.second_of_first.assign(first.rows(), kNone);
+  if (same_lines != nullptr) same_lines->assign(second.rows(), 0);
+  // Every row of SECOND looked up as though its names were unique. They are when no two of its
+  // rows found the same row of FIRST (FIRST's names are unique) and no two of the rows FIRST
+  // lacks have the same name.
+  const size_t threads = match_threads(second.rows(), second.text_bytes());
+  std::vector<size_t> found(threads, 0);
+  std::vector<std::vector<size_t>> missing(threads);
+  on_threads(threads, [&](size_t t) {
+    const auto [from, to] = share(second.rows(), threads, t);
+    found[t] = find_by_name(first, second, from, to, rows, same_lines, &missing[t]);
+  });
+  size_t found_rows = 0;
+  for (const size_t count : found) found_rows += count;
+  const size_t entered = first.rows() - static_cast<size_t>(std::count(rows.second_of_first.begin(),
+                                                                       rows.second_of_first.end(), kNone));
+  bool unique = entered == found_rows;
+  size_t missing_rows = 0;
+  for (const std::vector<size_t>& part : missing) missing_rows += part.size();
+  if (unique && missing_rows > 1) {
+    std::unordered_set<std::string_view> names;
+    names.reserve(missing_rows);
+    for (const std::vector<size_t>& part : missing) {
+      for (const size_t r : part) unique = unique && names.insert(second.first_cell(r)).second;
+    }
+  }
+  if (unique) return rows;
+  by_name = false;
+  return match_rows(first, second, false, same_lines);
 }
 
 Matching match_rows_through(const Table& first, const Table& second, const Matching& first_middle,
