@@ -31,8 +31,10 @@ uint64_t tab_bits(const char* at) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// Appends the cells of one line, at most `limit` of them. The tabs are found eight bytes at a time
-// (cells are mostly a byte or two: a library search per cell costs more than the cell).
+}  // namespace
+
+// The tabs are found eight bytes at a time (cells are mostly a byte or two: a library search per
+// cell costs more than the cell).
 void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells) {
   if (limit == 0) return;
   const char* const begin = line.data();
@@ -56,8 +58,6 @@ void split_cells(std::string_view line, size_t limit, std::vector<std::string_vi
   }
   cells.emplace_back(begin + start, size - start);
 }
-
-}  // namespace
 
 namespace {
 

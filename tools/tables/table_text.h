@@ -59,6 +59,10 @@ struct Uncleared : std::allocator<T> {
   }
 };
 
+// Appends the cells of a line (or of a part of one, from a cell's start to a cell's end), at most
+// `limit` of them.
+void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells);
+
 // An index that is not there: a row or column one version lacks, a table one folder lacks.
 inline constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
