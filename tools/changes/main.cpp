@@ -87,6 +87,7 @@ int run(const std::vector<std::string>& given) {
   // "--exact" and "--html REPORT" anywhere, once ("--exact" also beside -h and --version); the
   // rest are the folders and the changes file.
   const CommandLine line = split_command_line(given, {"--exact"}, {"--html"});
+  table_text::keep_freed_memory();
   const bool exact = line.has("--exact");
   if (line.sole == "--version") {
     say("txtrebuild-changes " TXTREBUILD_VERSION);

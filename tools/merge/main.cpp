@@ -148,6 +148,7 @@ int run(const std::vector<std::string>& given) {
   // "--exact", "--html REPORT" and "--settled DECISIONS_FILE" anywhere, each once ("--exact"
   // also beside -h and --version); the rest are the folders and the conflicts file.
   const CommandLine line = split_command_line(given, {"--exact"}, {"--html", "--settled"});
+  table_text::keep_freed_memory();
   const bool exact = line.has("--exact");
   if (line.sole == "-h" || line.sole == "--help") {
     usage();

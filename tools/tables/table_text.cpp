@@ -15,6 +15,10 @@
 
 #include "base/files.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace table_text {
 
 namespace {
@@ -147,6 +151,14 @@ Table parse_table(std::string_view text) {
   table.empty_name_ = Table::find_lines(text, body, text.size(), lines, hashes);
   table.take_rows(lines, hashes);
   return table;
+}
+
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+  // Blocks up to the most glibc allows (32 MiB) come from its heaps; what is freed stays there.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 }
 
 size_t thread_parts() {

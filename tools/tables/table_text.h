@@ -180,6 +180,12 @@ Table parse_table(std::string_view text);
 // threads of their own, then each table joined and indexed on a thread.
 void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables, size_t indexed = kNone);
 
+// Has the memory the program frees kept for what it allocates next, rather than a large block
+// given back to the system as it is freed and a fresh one mapped for the next (whose pages are
+// then faulted in again, by threads at once; giving them back costs the thread that frees).
+// Called once, before the tables are read.
+void keep_freed_memory();
+
 // How many threads the companions split work over: the processors, at most 8.
 size_t thread_parts();
 
