@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -17,6 +19,10 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if !defined(_WIN32)
+#include <pthread.h>
+#include <signal.h>
 #endif
 
 namespace table_text {
@@ -167,6 +173,88 @@ size_t thread_parts() {
   return parts;
 }
 
+namespace {
+
+// Threads kept from one on_threads to the next: starting a thread (its stack mapped, the thread
+// made and joined) costs tens of microseconds, and the companions share out several steps of
+// each large table. They wait between rounds, with every signal blocked (the program's
+// handler runs on its other threads, as before there were kept ones), and end with the
+// program; they are never destroyed, so that none is left waiting on something gone.
+class KeptThreads {
+ public:
+  static KeptThreads& threads() {
+    static KeptThreads* const kept = new KeptThreads;
+    return *kept;
+  }
+  // Held by the on_threads using the threads (another at once makes threads of its own).
+  std::mutex in_use;
+
+  // Has task(k) run for k = 1 .. up to `wanted` on kept threads, starting any missing; how many
+  // were given a part (fewer when no more threads can be had).
+  size_t start(size_t wanted, const std::function<void(size_t)>& task) {
+    std::unique_lock lock(mutex_);
+    while (count_ < wanted && add_thread(count_ + 1)) ++count_;
+    task_ = &task;
+    given_ = std::min(wanted, count_);
+    running_ = given_;
+    ++round_;
+    lock.unlock();
+    wake_.notify_all();
+    return given_;
+  }
+  // Waits until every part given has ended.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return running_ == 0; });
+    task_ = nullptr;
+  }
+
+ private:
+  bool add_thread(size_t index) {
+#if !defined(_WIN32)
+    // The thread starts with every signal blocked (it takes the mask of the thread making it).
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+#endif
+    bool made = true;
+    try {
+      std::thread([this, index] { serve(index); }).detach();
+    } catch (...) {
+      made = false;
+    }
+#if !defined(_WIN32)
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
+    return made;
+  }
+  void serve(size_t index) {
+    size_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return round_ != seen; });
+      seen = round_;
+      if (index > given_) continue;
+      const std::function<void(size_t)>* const task = task_;
+      lock.unlock();
+      (*task)(index);
+      lock.lock();
+      if (--running_ == 0) ended_.notify_one();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable ended_;
+  const std::function<void(size_t)>* task_ = nullptr;
+  size_t count_ = 0;    // threads made
+  size_t round_ = 0;    // rounds started
+  size_t given_ = 0;    // threads given a part of this round: those numbered 1 .. given_
+  size_t running_ = 0;  // of those, the ones whose part has not ended
+};
+
+}  // namespace
+
 void on_threads(size_t parts, const std::function<void(size_t)>& work) {
   if (parts == 0) return;
   if (parts == 1) {
@@ -175,23 +263,32 @@ void on_threads(size_t parts, const std::function<void(size_t)>& work) {
   }
   // What went wrong in a thread (no memory) is raised here, once every thread has ended.
   std::vector<std::exception_ptr> failed(parts);
-  const auto run = [&](size_t k) {
+  const std::function<void(size_t)> run = [&](size_t k) {
     try {
       work(k);
     } catch (...) {
       failed[k] = std::current_exception();
     }
   };
-  std::vector<std::thread> threads;
-  threads.reserve(parts - 1);
-  try {
-    for (size_t k = 1; k < parts; ++k) threads.emplace_back(run, k);
-  } catch (...) {
-    // No more threads: the parts without one are done here.
+  KeptThreads& kept = KeptThreads::threads();
+  if (std::unique_lock use(kept.in_use, std::try_to_lock); use.owns_lock()) {
+    const size_t given = kept.start(parts - 1, run);
+    // The parts no thread could be had for are done here.
+    for (size_t k = given + 1; k < parts; ++k) run(k);
+    run(0);
+    kept.wait();
+  } else {
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    try {
+      for (size_t k = 1; k < parts; ++k) threads.emplace_back(run, k);
+    } catch (...) {
+      // No more threads: the parts without one are done here.
+    }
+    for (size_t k = threads.size() + 1; k < parts; ++k) run(k);
+    run(0);
+    for (std::thread& thread : threads) thread.join();
   }
-  for (size_t k = threads.size() + 1; k < parts; ++k) run(k);
-  run(0);
-  for (std::thread& thread : threads) thread.join();
   for (const std::exception_ptr& failure : failed) {
     if (failure) std::rethrow_exception(failure);
   }
