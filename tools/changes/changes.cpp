@@ -20,6 +20,13 @@ Columns pair_columns(const std::vector<std::string_view>& before, const std::vec
   return {std::move(columns.first_of_second), std::move(columns.second_of_first)};
 }
 
+// Asks for a line's bytes to be brought into the cache ahead of their use.
+void bring_near([[maybe_unused]] std::string_view line) {
+#if defined(__GNUC__)
+  for (size_t at = 0; at < line.size(); at += 64) __builtin_prefetch(line.data() + at);
+#endif
+}
+
 class Comparer {
  public:
   Comparer(std::string_view table_name, const Table& before, const Table& after, std::string& lines,
@@ -141,9 +148,21 @@ class Comparer {
     bool by_name = true;
     std::vector<char> same_lines;
     const table_text::Matching rows = table_text::match_named_rows(before_, after_, by_name, &same_lines);
+    // The rows to look at, so that the lines of those a few ahead are asked for before their
+    // turn (they lie far apart in the texts, mostly, and are not in the cache).
+    std::vector<size_t> looked_at;
     for (size_t r = 0; r < after_.rows(); ++r) {
+      if (!same_columns_ || same_lines[r] == 0) looked_at.push_back(r);
+    }
+    constexpr size_t kAhead = 4;
+    for (size_t k = 0; k < looked_at.size(); ++k) {
+      if (k + kAhead < looked_at.size()) {
+        const size_t next = looked_at[k + kAhead];
+        bring_near(after_.line(next));
+        if (rows.first_of_second[next] != kNone) bring_near(before_.line(rows.first_of_second[next]));
+      }
+      const size_t r = looked_at[k];
       const size_t i = rows.first_of_second[r];
-      if (same_columns_ && same_lines[r] != 0) continue;
       const std::string name = table_text::row_name(after_, r, by_name);
       if (i == kNone) {
         ++counts_.rows_added;
