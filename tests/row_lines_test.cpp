@@ -75,6 +75,50 @@ TEST(RowLines, ChangesFindWhatTheCellsDo) {
             "weapons.txt\taxe\tcost\t10\t+10\r\n");
 }
 
+// Under equal headers, two rows that both have the header's cells are looked at only from the cell
+// where their lines first differ to the cell where they last do: the cells before and after are
+// equal, wherever the bytes both lines share start or end within a cell.
+TEST(RowLines, ChangesLookOnlyWhereTwoLinesDiffer) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+    std::string lines;
+  };
+  const std::string header = "name\ta\tb\tc\r\n";
+  const std::vector<Case> cases = {
+      {"the first cell after the name", "r\t1\t2\t3", "r\t9\t2\t3", "t.txt\tr\ta\t1\t9\r\n"},
+      {"the last cell", "r\t1\t2\t3", "r\t1\t2\t4", "t.txt\tr\tc\t3\t4\r\n"},
+      {"two cells whose bytes run on across a tab", "r\t12\t3\tx", "r\t1\t23\tx",
+       "t.txt\tr\ta\t12\t1\r\nt.txt\tr\tb\t3\t23\r\n"},
+      {"a cell emptied beside one filled", "r\t1\t\t3", "r\t\t1\t3",
+       "t.txt\tr\ta\t1\t\r\nt.txt\tr\tb\t\t1\r\n"},
+      {"a shared start that runs into the changed cells", "r\t11\t1\t1", "r\t1\t11\t1",
+       "t.txt\tr\ta\t11\t1\r\nt.txt\tr\tb\t1\t11\r\n"},
+      {"a shared end that runs into the changed cells", "r\t1\t11\t1", "r\t11\t1\t1",
+       "t.txt\tr\ta\t1\t11\r\nt.txt\tr\tb\t11\t1\r\n"},
+      {"a cell grown by what it already holds", "r\tab\tab\tc", "r\tab\tabab\tc", "t.txt\tr\tb\tab\tabab\r\n"},
+      {"cells apart, the ones between equal", "r\t1\t2\t3", "r\t4\t2\t5",
+       "t.txt\tr\ta\t1\t4\r\nt.txt\tr\tc\t3\t5\r\n"},
+      {"every cell but the name", "r\t1\t2\t3", "r\t\t\t", "t.txt\tr\ta\t1\t\r\nt.txt\tr\tb\t2\t\r\nt.txt\tr\tc\t3\t\r\n"},
+      {"a short row against a full one", "r\t1\t2", "r\t1\t2\t3", "t.txt\tr\tc\t\t3\r\n"},
+      {"a row past the header against a full one", "r\t1\t2\t3\t4", "r\t1\t2\t5", "t.txt\tr\tc\t3\t5\r\n"},
+      {"rows past the header that differ past it only", "r\t1\t2\t3\t4", "r\t1\t2\t3\t5", ""},
+  };
+  for (const Case& c : cases) {
+    for (const bool exact : {false, true}) {
+      const Compared compared = compare("t.txt", header + c.before + "\r\n", header + c.after + "\r\n", exact);
+      EXPECT_EQ(compared.lines, c.lines) << c.what << " " << exact;
+    }
+  }
+  // Rows by position (a repeated name): the name is a cell like the others.
+  EXPECT_EQ(compare("t.txt", "name\tv\r\ndup\t1\r\ndup\t2\r\n", "name\tv\r\ndup\t1\r\nx\t2\r\n", true).lines,
+            "t.txt\t2\tname\tdup\tx\r\n");
+  // A repeated header text: the columns of the same place.
+  EXPECT_EQ(compare("t.txt", "id\tlvl\tlvl\r\nr\t1\t2\r\n", "id\tlvl\tlvl\r\nr\t1\t3\r\n", true).lines,
+            "t.txt\tr\tlvl\t2\t3\r\n");
+}
+
 TEST(RowLines, MergesWriteWhatTheCellsDo) {
   struct Case {
     const char* what;

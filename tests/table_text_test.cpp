@@ -150,4 +150,70 @@ TEST(TableText, TablesParsedTogetherAreTheTablesParsedAlone) {
   }
 }
 
+// Rows matched with the names of the second version found unique from the matching itself (its
+// index never made) are the rows match_rows finds by the rule: by name when every version has row
+// names, else by position; a name that repeats pairs by position, whichever version repeats it
+// and whether or not the other version has it.
+TEST(TableText, NamedRowsWithoutTheSecondIndexAreMatchRowsRows) {
+  struct Case {
+    const char* what;
+    std::string first;
+    std::string second;
+    bool others_named;  // the other versions looked at together have row names
+    bool by_name;
+  };
+  const size_t mb = table_text::kThreadBytes;
+  const std::string large = table_of(2 * mb, false, false, false, false);
+  std::string moved = large;
+  moved.insert(moved.find("row5\t"), "row999999\t1\tx\r\n");
+  const std::vector<Case> cases = {
+      {"the same names in place", "k\tv\r\na\t1\r\nb\t2\r\n", "k\tv\r\na\t1\r\nb\t3\r\n", true, true},
+      {"rows moved, added and removed", "k\tv\r\na\t1\r\nb\t2\r\nc\t3\r\n", "k\tv\r\nc\t3\r\nd\t1\r\na\t2\r\n", true,
+       true},
+      {"a name in place that begins another's", "k\tv\r\nab\t1\r\na\t2\r\n", "k\tv\r\na\t1\r\nab\t2\r\n", true, true},
+      {"a name of the first repeated in the second", "k\tv\r\na\t1\r\nb\t2\r\n", "k\tv\r\na\t1\r\nb\t2\r\na\t3\r\n",
+       true, false},
+      {"a repeated name the first lacks", "k\tv\r\na\t1\r\n", "k\tv\r\nz\t1\r\na\t2\r\nz\t3\r\n", true, false},
+      {"a repeated name in the first", "k\tv\r\na\t1\r\na\t2\r\n", "k\tv\r\na\t1\r\nb\t2\r\n", true, false},
+      {"an empty name in the second", "k\tv\r\na\t1\r\n", "k\tv\r\na\t1\r\n\t2\r\n", true, false},
+      {"a blank row in the second", "k\tv\r\na\t1\r\n", "k\tv\r\na\t1\r\n\r\n", true, false},
+      {"another version without row names", "k\tv\r\na\t1\r\n", "k\tv\r\nb\t1\r\n", false, false},
+      {"an empty second", "k\tv\r\na\t1\r\n", "", true, true},
+      {"large, rows in place", large, large, true, true},
+      {"large, a row put in", large, moved, true, true},
+      {"large, a name repeated at the end", large, table_of(2 * mb, false, true, false, false), true, false},
+      {"large, a repeated name the first lacks", large, moved + "row999999\t2\tx\r\n", true, false},
+      {"large, a blank row", large, table_of(2 * mb, true, false, true, false), true, false},
+      {"large against small", large, "name\tv\tw\r\nrow7\t1\tx\r\nrow3\t0\tx\r\n", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string_view texts[2] = {c.first, c.second};
+    table_text::Table parsed[2];
+    table_text::parse_tables(texts, parsed, 1);
+    bool by_name = c.others_named;
+    std::vector<char> same;
+    const table_text::Matching found = table_text::match_named_rows(parsed[0], parsed[1], by_name, &same);
+    const table_text::Table first = table_text::parse_table(c.first);
+    const table_text::Table second = table_text::parse_table(c.second);
+    const bool expected_by_name = c.others_named && table_text::rows_by_name({&first, &second});
+    EXPECT_EQ(by_name, expected_by_name);
+    EXPECT_EQ(by_name, c.by_name);
+    std::vector<char> expected_same;
+    const table_text::Matching expected = table_text::match_rows(first, second, expected_by_name, &expected_same);
+    EXPECT_EQ(found.first_of_second, expected.first_of_second);
+    EXPECT_EQ(found.second_of_first, expected.second_of_first);
+    EXPECT_EQ(same, expected_same);
+    EXPECT_EQ(table_text::has_row_names(parsed[1]), table_text::has_row_names(second));
+  }
+  // Asked by name though FIRST repeats a name, match_rows finds its first row of that name, not the
+  // row of the same place.
+  const table_text::Table repeated = table_text::parse_table("k\tv\r\na\t1\r\nb\t2\r\na\t3\r\n");
+  const table_text::Table later = table_text::parse_table("k\tv\r\nc\t1\r\nb\t2\r\na\t3\r\n");
+  std::vector<char> same;
+  const table_text::Matching rows = table_text::match_rows(repeated, later, true, &same);
+  EXPECT_EQ(rows.first_of_second, (std::vector<size_t>{kNone, 1, 0}));
+  EXPECT_EQ(same, (std::vector<char>{0, 1, 0}));
+}
+
 }  // namespace

@@ -87,6 +87,7 @@ int run(const std::vector<std::string>& given) {
   // "--exact" and "--html REPORT" anywhere, once ("--exact" also beside -h and --version); the
   // rest are the folders and the changes file.
   const CommandLine line = split_command_line(given, {"--exact"}, {"--html"});
+  table_text::keep_freed_memory();
   const bool exact = line.has("--exact");
   if (line.sole == "--version") {
     say("txtrebuild-changes " TXTREBUILD_VERSION);
@@ -213,7 +214,7 @@ int run(const std::vector<std::string>& given) {
     lines.clear();
     changes::Table parsed[2];
     const std::string_view texts[2] = {before_text.view(), after_text.view()};
-    table_text::parse_tables(texts, parsed);
+    table_text::parse_tables(texts, parsed, 1);  // AFTER's names are found unique as the rows are matched
     const changes::Table& before_table = parsed[0];
     const changes::Table& after_table = parsed[1];
     const compiled::TableRules rules(after_file.name);

@@ -148,6 +148,7 @@ int run(const std::vector<std::string>& given) {
   // "--exact", "--html REPORT" and "--settled DECISIONS_FILE" anywhere, each once ("--exact"
   // also beside -h and --version); the rest are the folders and the conflicts file.
   const CommandLine line = split_command_line(given, {"--exact"}, {"--html", "--settled"});
+  table_text::keep_freed_memory();
   const bool exact = line.has("--exact");
   if (line.sole == "-h" || line.sole == "--help") {
     usage();
@@ -346,7 +347,7 @@ int run(const std::vector<std::string>& given) {
     conflicts.clear();
     table_text::Table tables[3];
     const std::string_view views[3] = {texts[0].view(), texts[1].view(), texts[2].view()};
-    table_text::parse_tables(views, tables);
+    table_text::parse_tables(views, tables, 2);  // THEIRS's names are found unique as its rows are matched
     merge::Counts counts;
     std::string error;
     const compiled::TableRules rules(job.name);

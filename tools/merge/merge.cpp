@@ -109,7 +109,7 @@ class Merger {
          const Spill* spill)
       : spill_(spill), name_(name), base_(base), mine_(mine), theirs_(theirs),
         decisions_(decisions != nullptr && decisions->names_table(name) ? decisions : nullptr), visit_(visit),
-        merged_(merged), conflicts_(conflicts), by_name_(table_text::rows_by_name({&base, &mine, &theirs})),
+        merged_(merged), conflicts_(conflicts), by_name_(table_text::rows_by_name({&base, &mine})),
         cells_(cells != nullptr && cells->rules->known() ? cells : nullptr) {
     if (cells_ == nullptr) return;
     // The rule of each column of MINE and of THEIRS, made once.
@@ -131,8 +131,11 @@ class Merger {
     // Whether each MINE row's line is its BASE row's, and each THEIRS row's its MINE row's.
     std::vector<char> mine_as_base;
     std::vector<char> theirs_as_mine;
-    Matching row_matches[3] = {table_text::match_rows(base_, mine_, by_name_, &mine_as_base), {},
-                               table_text::match_rows(mine_, theirs_, by_name_, &theirs_as_mine)};
+    // Whether THEIRS has row names is found as its rows are matched with MINE's (by name when
+    // BASE and MINE have them); by position, every matching is.
+    Matching row_matches[3];
+    row_matches[2] = table_text::match_named_rows(mine_, theirs_, by_name_, &theirs_as_mine);
+    row_matches[0] = table_text::match_rows(base_, mine_, by_name_, &mine_as_base);
     row_matches[1] = by_name_ ? table_text::match_rows_through(base_, theirs_, row_matches[0], row_matches[2])
                               : table_text::match_rows(base_, theirs_, false);
     Arrangement columns = arrange(column_matches[0], column_matches[1], column_matches[2], false, {});
@@ -461,7 +464,7 @@ class Merger {
   const MarkVisitor* visit_;
   std::string& merged_;
   std::string& conflicts_;
-  const bool by_name_;
+  bool by_name_;  // made false by merge() when THEIRS has no row names
   const CellRules* cells_;  // none: cells compare by their bytes
   std::vector<compiled::ColumnRule> mine_rules_;
   std::vector<compiled::ColumnRule> theirs_rules_;

@@ -1,11 +1,14 @@
 #include "table_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -13,6 +16,14 @@
 #include <unordered_set>
 
 #include "base/files.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if !defined(_WIN32)
+#include <pthread.h>
+#include <signal.h>
+#endif
 
 namespace table_text {
 
@@ -30,8 +41,10 @@ uint64_t tab_bits(const char* at) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// Appends the cells of one line, at most `limit` of them. The tabs are found eight bytes at a time
-// (cells are mostly a byte or two: a library search per cell costs more than the cell).
+}  // namespace
+
+// The tabs are found eight bytes at a time (cells are mostly a byte or two: a library search per
+// cell costs more than the cell).
 void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells) {
   if (limit == 0) return;
   const char* const begin = line.data();
@@ -55,8 +68,6 @@ void split_cells(std::string_view line, size_t limit, std::vector<std::string_vi
   }
   cells.emplace_back(begin + start, size - start);
 }
-
-}  // namespace
 
 namespace {
 
@@ -148,11 +159,101 @@ Table parse_table(std::string_view text) {
   return table;
 }
 
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+  // Blocks up to the most glibc allows (32 MiB) come from its heaps; what is freed stays there.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
 size_t thread_parts() {
   // Asked once: the system is asked through a file read each time.
   static const size_t parts = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
   return parts;
 }
+
+namespace {
+
+// Threads kept from one on_threads to the next: starting a thread (its stack mapped, the thread
+// made and joined) costs tens of microseconds, and the companions share out several steps of
+// each large table. They wait between rounds, with every signal blocked (the program's
+// handler runs on its other threads, as before there were kept ones), and end with the
+// program; they are never destroyed, so that none is left waiting on something gone.
+class KeptThreads {
+ public:
+  static KeptThreads& threads() {
+    static KeptThreads* const kept = new KeptThreads;
+    return *kept;
+  }
+  // Held by the on_threads using the threads (another at once makes threads of its own).
+  std::mutex in_use;
+
+  // Has task(k) run for k = 1 .. up to `wanted` on kept threads, starting any missing; how many
+  // were given a part (fewer when no more threads can be had).
+  size_t start(size_t wanted, const std::function<void(size_t)>& task) {
+    std::unique_lock lock(mutex_);
+    while (count_ < wanted && add_thread(count_ + 1)) ++count_;
+    task_ = &task;
+    given_ = std::min(wanted, count_);
+    running_ = given_;
+    ++round_;
+    lock.unlock();
+    wake_.notify_all();
+    return given_;
+  }
+  // Waits until every part given has ended.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return running_ == 0; });
+    task_ = nullptr;
+  }
+
+ private:
+  bool add_thread(size_t index) {
+#if !defined(_WIN32)
+    // The thread starts with every signal blocked (it takes the mask of the thread making it).
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+#endif
+    bool made = true;
+    try {
+      std::thread([this, index] { serve(index); }).detach();
+    } catch (...) {
+      made = false;
+    }
+#if !defined(_WIN32)
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
+    return made;
+  }
+  void serve(size_t index) {
+    size_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return round_ != seen; });
+      seen = round_;
+      if (index > given_) continue;
+      const std::function<void(size_t)>* const task = task_;
+      lock.unlock();
+      (*task)(index);
+      lock.lock();
+      if (--running_ == 0) ended_.notify_one();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable ended_;
+  const std::function<void(size_t)>* task_ = nullptr;
+  size_t count_ = 0;    // threads made
+  size_t round_ = 0;    // rounds started
+  size_t given_ = 0;    // threads given a part of this round: those numbered 1 .. given_
+  size_t running_ = 0;  // of those, the ones whose part has not ended
+};
+
+}  // namespace
 
 void on_threads(size_t parts, const std::function<void(size_t)>& work) {
   if (parts == 0) return;
@@ -162,23 +263,32 @@ void on_threads(size_t parts, const std::function<void(size_t)>& work) {
   }
   // What went wrong in a thread (no memory) is raised here, once every thread has ended.
   std::vector<std::exception_ptr> failed(parts);
-  const auto run = [&](size_t k) {
+  const std::function<void(size_t)> run = [&](size_t k) {
     try {
       work(k);
     } catch (...) {
       failed[k] = std::current_exception();
     }
   };
-  std::vector<std::thread> threads;
-  threads.reserve(parts - 1);
-  try {
-    for (size_t k = 1; k < parts; ++k) threads.emplace_back(run, k);
-  } catch (...) {
-    // No more threads: the parts without one are done here.
+  KeptThreads& kept = KeptThreads::threads();
+  if (std::unique_lock use(kept.in_use, std::try_to_lock); use.owns_lock()) {
+    const size_t given = kept.start(parts - 1, run);
+    // The parts no thread could be had for are done here.
+    for (size_t k = given + 1; k < parts; ++k) run(k);
+    run(0);
+    kept.wait();
+  } else {
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    try {
+      for (size_t k = 1; k < parts; ++k) threads.emplace_back(run, k);
+    } catch (...) {
+      // No more threads: the parts without one are done here.
+    }
+    for (size_t k = threads.size() + 1; k < parts; ++k) run(k);
+    run(0);
+    for (std::thread& thread : threads) thread.join();
   }
-  for (size_t k = threads.size() + 1; k < parts; ++k) run(k);
-  run(0);
-  for (std::thread& thread : threads) thread.join();
   for (const std::exception_ptr& failure : failed) {
     if (failure) std::rethrow_exception(failure);
   }
@@ -189,7 +299,7 @@ void make_names(std::span<Table> tables, size_t threads);
 // Rows whose names are worth a part of an index of their own.
 constexpr size_t kNamesPerPart = 8192;
 
-void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables) {
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables, size_t indexed) {
   // A text is cut into parts of at least this size (each beginning with a line), whose lines are
   // counted, then found, at once on threads of their own.
   constexpr size_t kPartBytes = size_t{1} << 20;
@@ -259,7 +369,7 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
   }
   parts.clear();
   // The name indexes, every thread entering a share of each table's rows.
-  make_names(tables, most);
+  make_names(tables.first(std::min(indexed, tables.size())), most);
 }
 
 bool Table::line_is_written_row(size_t r) const {
@@ -459,6 +569,59 @@ std::pair<size_t, size_t> share(size_t rows, size_t threads, size_t t) {
 
 }  // namespace
 
+namespace {
+
+// Rows [from, to) of SECOND looked up by name in FIRST, entered in `rows` (and `same_lines`); the
+// rows FIRST lacks appended to `missing` when asked. The rows found are counted. A row of FIRST
+// is entered through an atomic reference, so that threads sharing SECOND's rows out may find
+// the same row of FIRST (SECOND's names are then not unique, which the caller finds from the
+// count) without a race.
+size_t find_by_name(const Table& first, const Table& second, size_t from, size_t to, Matching& rows,
+                    std::vector<char>* same_lines, std::vector<size_t>* missing) {
+  const Table::NameIndex& first_names = first.names();
+  const bool unique_first = first_names.unique_names;
+  size_t found_rows = 0;
+  const auto enter = [&](size_t r, size_t found) {
+    rows.first_of_second[r] = found;
+    std::atomic_ref<size_t>(rows.second_of_first[found]).store(r, std::memory_order_relaxed);
+    ++found_rows;
+  };
+  constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
+  for (size_t r = from; r < to; ++r) {
+    const uint64_t hash = second.name_hash(r);
+    // Most rows keep their place: when FIRST's names are unique, its row of the same place with
+    // the same name is the only row of that name, the one the index would find (with repeated
+    // names the index finds the first of them, so it is asked).
+    if (unique_first && r < first.rows() && first.name_hash(r) == hash) {
+      const std::string_view line = second.line(r);
+      if (first.line(r) == line) {
+        enter(r, r);
+        if (same_lines != nullptr) (*same_lines)[r] = 1;
+        continue;
+      }
+      const std::string_view name = first.first_cell(r);
+      if (line.starts_with(name) && (line.size() == name.size() || line[name.size()] == '\t')) {
+        enter(r, r);
+        continue;
+      }
+    }
+    if (r + kAhead < to &&
+        !(unique_first && r + kAhead < first.rows() && first.name_hash(r + kAhead) == second.name_hash(r + kAhead))) {
+      first_names.prefetch(second.name_hash(r + kAhead));
+    }
+    const size_t found = first_names.find(first, second.first_cell(r), hash);
+    if (found == kNone) {
+      if (missing != nullptr) missing->push_back(r);
+      continue;
+    }
+    enter(r, found);
+    if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
+  }
+  return found_rows;
+}
+
+}  // namespace
+
 Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines) {
   Matching rows;
   rows.first_of_second.assign(second.rows(), kNone);
@@ -476,23 +639,54 @@ Matching match_rows(const Table& first, const Table& second, bool by_name, std::
     });
     return rows;
   }
-  const Table::NameIndex& first_names = first.names();
+  first.names();
   // The rows of SECOND shared out over threads only when their names are unique, so that no two
   // threads enter the same row of FIRST.
   const size_t threads = has_row_names(second) ? match_threads(second.rows(), second.text_bytes()) : 1;
   on_threads(threads, [&](size_t t) {
     const auto [from, to] = share(second.rows(), threads, t);
-    constexpr size_t kAhead = 8;  // rows whose slots are asked for ahead of their finds
-    for (size_t r = from; r < to; ++r) {
-      if (r + kAhead < to) first_names.prefetch(second.name_hash(r + kAhead));
-      const size_t found = first_names.find(first, second.first_cell(r), second.name_hash(r));
-      if (found == kNone) continue;
-      rows.first_of_second[r] = found;
-      rows.second_of_first[found] = r;
-      if (same_lines != nullptr) (*same_lines)[r] = first.line(found) == second.line(r);
-    }
+    find_by_name(first, second, from, to, rows, same_lines, nullptr);
   });
   return rows;
+}
+
+Matching match_named_rows(const Table& first, const Table& second, bool& by_name, std::vector<char>* same_lines) {
+  by_name = by_name && has_row_names(first);
+  if (!by_name || second.names_made_ || second.empty_name_ || second.rows_ >= std::numeric_limits<uint32_t>::max()) {
+    by_name = by_name && has_row_names(second);
+    return match_rows(first, second, by_name, same_lines);
+  }
+  Matching rows;
+  rows.first_of_second.assign(second.rows(), kNone);
+  rows.second_of_first.assign(first.rows(), kNone);
+  if (same_lines != nullptr) same_lines->assign(second.rows(), 0);
+  // Every row of SECOND looked up as though its names were unique. They are when no two of its
+  // rows found the same row of FIRST (FIRST's names are unique) and no two of the rows FIRST
+  // lacks have the same name.
+  const size_t threads = match_threads(second.rows(), second.text_bytes());
+  std::vector<size_t> found(threads, 0);
+  std::vector<std::vector<size_t>> missing(threads);
+  on_threads(threads, [&](size_t t) {
+    const auto [from, to] = share(second.rows(), threads, t);
+    found[t] = find_by_name(first, second, from, to, rows, same_lines, &missing[t]);
+  });
+  size_t found_rows = 0;
+  for (const size_t count : found) found_rows += count;
+  const size_t entered = first.rows() - static_cast<size_t>(std::count(rows.second_of_first.begin(),
+                                                                       rows.second_of_first.end(), kNone));
+  bool unique = entered == found_rows;
+  size_t missing_rows = 0;
+  for (const std::vector<size_t>& part : missing) missing_rows += part.size();
+  if (unique && missing_rows > 1) {
+    std::unordered_set<std::string_view> names;
+    names.reserve(missing_rows);
+    for (const std::vector<size_t>& part : missing) {
+      for (const size_t r : part) unique = unique && names.insert(second.first_cell(r)).second;
+    }
+  }
+  if (unique) return rows;
+  by_name = false;
+  return match_rows(first, second, false, same_lines);
 }
 
 Matching match_rows_through(const Table& first, const Table& second, const Matching& first_middle,

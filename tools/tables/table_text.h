@@ -59,8 +59,14 @@ struct Uncleared : std::allocator<T> {
   }
 };
 
+// Appends the cells of a line (or of a part of one, from a cell's start to a cell's end), at most
+// `limit` of them.
+void split_cells(std::string_view line, size_t limit, std::vector<std::string_view>& cells);
+
 // An index that is not there: a row or column one version lacks, a table one folder lacks.
 inline constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+struct Matching;
 
 // A table as its lines: the header split into cells, each data row kept as the bytes of its line
 // (a view into the text it was parsed from, without the line end) and split into cells only when
@@ -142,7 +148,9 @@ class Table {
 
  private:
   friend Table parse_table(std::string_view text);
-  friend void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
+  friend void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables, size_t indexed);
+  friend Matching match_named_rows(const Table& first, const Table& second, bool& by_name,
+                                   std::vector<char>* same_lines);
   // Room for `rows` rows, not cleared.
   void make_rows(size_t rows);
   // The rows found whole on one thread, taken over as they are.
@@ -167,9 +175,16 @@ class Table {
 
 Table parse_table(std::string_view text);
 
-// Parses several texts, each with its rows' name index made (Table::names): the lines of large
-// texts found in parts on threads of their own, then each table joined and indexed on a thread.
-void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables);
+// Parses several texts, the first `indexed` of them with their rows' name index made
+// (Table::names; the others' is made on first use): the lines of large texts found in parts on
+// threads of their own, then each table joined and indexed on a thread.
+void parse_tables(std::span<const std::string_view> texts, std::span<Table> tables, size_t indexed = kNone);
+
+// Has the memory the program frees kept for what it allocates next, rather than a large block
+// given back to the system as it is freed and a fresh one mapped for the next (whose pages are
+// then faulted in again, by threads at once; giving them back costs the thread that frees).
+// Called once, before the tables are read.
+void keep_freed_memory();
 
 // How many threads the companions split work over: the processors, at most 8.
 size_t thread_parts();
@@ -200,6 +215,14 @@ bool rows_by_name(std::initializer_list<const Table*> versions);
 // whether its line is byte for byte the line of the row it is identified with (0 for a row the
 // first lacks): found while the pair is at hand.
 Matching match_rows(const Table& first, const Table& second, bool by_name, std::vector<char>* same_lines = nullptr);
+
+// Rows as match_rows identifies them, by name when `by_name` is given true (the other versions
+// looked at together have row names) and both FIRST and SECOND have row names, else by position;
+// `by_name` is left telling which. SECOND needs no name index (parse_tables may leave it out):
+// its names are unique when no two of its rows find the same row of FIRST and no two of those
+// FIRST lacks have the same name.
+Matching match_named_rows(const Table& first, const Table& second, bool& by_name,
+                          std::vector<char>* same_lines = nullptr);
 
 // Rows by name of two versions, through a third (the middle) whose rows are already identified
 // with both: a row of the second that the middle has is the row the middle's row has in the first
