@@ -27,6 +27,9 @@
 // floors) taken in turns; the memory is the largest of them. The exit
 // status is 1 when a run fails.
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -131,6 +134,12 @@ RunFigures run_command(const fs::path& program_path, std::vector<std::string> ar
   argv.push_back(nullptr);
 
   RunFigures figures;
+#if defined(__GLIBC__)
+  // What the bench freed (the large sets' texts) given back first: a fork copies the page tables
+  // of everything the bench holds into every run's time, and the child's peak memory starts
+  // from the bench's until the exec.
+  malloc_trim(0);
+#endif
   const double start = now();
   const pid_t child = fork();
   if (child < 0) return figures;
