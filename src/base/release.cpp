@@ -1,9 +1,9 @@
 #include "base/release.h"
 
 #include <atomic>
+#include <utility>
 
 #include "base/lookup_trace.h"
-#include <utility>
 
 namespace release {
 

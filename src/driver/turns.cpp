@@ -252,20 +252,22 @@ class Walk : public release::AheadRunner {
     if (s_walk != nullptr) s_walk->release_everything();
   }
 
-  // Everything made before this point given to the releaser, not waited for.
   static void hand_over_all_now() {
-    if (s_walk == nullptr || !s_walk->releaser_) return;
-    if (!s_walk->releasing_) s_walk->release_all();
-    if (release::Journal* waiting = release::current()) s_walk->hand_over(*waiting);
+    if (s_walk != nullptr && s_walk->releaser_) s_walk->hand_over_all();
   }
 
-  // Everything made before this point put in place: the turns still out (unless one is being
-  // released: those still out come after it) and the driver's own work, waited for. The driver
-  // then works on files itself until the next turn goes out.
-  void release_everything() {
-    if (!releaser_) return;
+  // Everything made before this point given to the releaser, not waited for: the turns still
+  // out (unless one is being released: those still out come after it) and the driver's own work.
+  void hand_over_all() {
     if (!releasing_) release_all();
     if (release::Journal* waiting = release::current()) hand_over(*waiting);
+  }
+
+  // Everything made before this point put in place, waited for. The driver then works on files
+  // itself until the next turn goes out.
+  void release_everything() {
+    if (!releaser_) return;
+    hand_over_all();
     if (!releaser_->wait_until_done()) restart();
     release::set_current(nullptr);
   }

@@ -305,7 +305,6 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
   constexpr size_t kPartBytes = size_t{1} << 20;
   const size_t most = thread_parts();
   std::vector<Part> parts;
-  std::vector<size_t> bodies(texts.size());
   bool large = false;  // some text is worth threads
   for (size_t k = 0; k < texts.size(); ++k) {
     const std::string_view text = texts[k];
@@ -313,7 +312,6 @@ void parse_tables(std::span<const std::string_view> texts, std::span<Table> tabl
     tables[k].text_end_ = text.data() + text.size();
     tables[k].text_bytes_ = text.size();
     const size_t body = after_header(text, tables[k].header);
-    bodies[k] = body;
     const size_t count = std::clamp<size_t>((text.size() - body) / kPartBytes, 1, most);
     large = large || text.size() >= kThreadBytes;
     size_t from = body;
@@ -748,16 +746,7 @@ bool read_in_parts(const fs::path& path, char* data, size_t size) {
       // Not read: the file is read again as a whole.
     }
   };
-  std::vector<std::thread> threads;
-  threads.reserve(parts - 1);
-  try {
-    for (size_t k = 1; k < parts; ++k) threads.emplace_back(read_part, k);
-  } catch (...) {
-    // No more threads: the parts without one are read here.
-  }
-  for (size_t k = threads.size() + 1; k < parts; ++k) read_part(k);
-  read_part(0);
-  for (std::thread& thread : threads) thread.join();
+  on_threads(parts, read_part);
   return std::all_of(read.begin(), read.end(), [](char done) { return done != 0; });
 }
 
