@@ -176,15 +176,12 @@ class Merger {
              mine_as_base[row.mine] != 0 && theirs_as_mine[row.theirs] != 0 && mine_.line_is_written_row(row.mine);
     };
     std::vector<char> as_it_stands;
-    const size_t threads = mine_.text_bytes() < table_text::kThreadBytes
-                               ? 1
-                               : std::clamp<size_t>(rows.kept.size() / 8192, 1, table_text::thread_parts());
+    const size_t threads = table_text::row_threads(rows.kept.size(), mine_.text_bytes());
     if (same_columns && threads > 1) {
       as_it_stands.assign(rows.kept.size(), 0);
       table_text::on_threads(threads, [&](size_t t) {
-        const size_t count = rows.kept.size();
-        const size_t to = t + 1 == threads ? count : count / threads * (t + 1);
-        for (size_t k = count / threads * t; k < to; ++k) as_it_stands[k] = stands(rows.kept[k]);
+        const auto [from, to] = table_text::share(rows.kept.size(), threads, t);
+        for (size_t k = from; k < to; ++k) as_it_stands[k] = stands(rows.kept[k]);
       });
     }
     std::string_view run;  // MINE's bytes of the rows written as they stand not yet handed on

@@ -554,18 +554,18 @@ bool rows_by_name(std::initializer_list<const Table*> versions) {
 
 namespace {
 
-// Rows worth a thread of their own when rows are matched.
-constexpr size_t kMatchRowsPerThread = 8192;
+// Rows worth a thread of their own when rows are gone through.
+constexpr size_t kRowsPerThread = 8192;
 
-// The threads for a matching of `rows` rows of a table of `bytes` bytes, and the rows of thread t.
-size_t match_threads(size_t rows, size_t bytes) {
-  return bytes < kThreadBytes ? 1 : std::clamp<size_t>(rows / kMatchRowsPerThread, 1, thread_parts());
+}  // namespace
+
+size_t row_threads(size_t rows, size_t bytes) {
+  return bytes < kThreadBytes ? 1 : std::clamp<size_t>(rows / kRowsPerThread, 1, thread_parts());
 }
+
 std::pair<size_t, size_t> share(size_t rows, size_t threads, size_t t) {
   return {rows / threads * t, t + 1 == threads ? rows : rows / threads * (t + 1)};
 }
-
-}  // namespace
 
 namespace {
 
@@ -627,7 +627,7 @@ Matching match_rows(const Table& first, const Table& second, bool by_name, std::
   if (same_lines != nullptr) same_lines->assign(second.rows(), 0);
   if (!by_name) {
     const size_t both = std::min(first.rows(), second.rows());
-    const size_t threads = match_threads(both, std::max(first.text_bytes(), second.text_bytes()));
+    const size_t threads = row_threads(both, std::max(first.text_bytes(), second.text_bytes()));
     on_threads(threads, [&](size_t t) {
       const auto [from, to] = share(both, threads, t);
       for (size_t r = from; r < to; ++r) {
@@ -640,7 +640,7 @@ Matching match_rows(const Table& first, const Table& second, bool by_name, std::
   first.names();
   // The rows of SECOND shared out over threads only when their names are unique, so that no two
   // threads enter the same row of FIRST.
-  const size_t threads = has_row_names(second) ? match_threads(second.rows(), second.text_bytes()) : 1;
+  const size_t threads = has_row_names(second) ? row_threads(second.rows(), second.text_bytes()) : 1;
   on_threads(threads, [&](size_t t) {
     const auto [from, to] = share(second.rows(), threads, t);
     find_by_name(first, second, from, to, rows, same_lines, nullptr);
@@ -661,7 +661,7 @@ Matching match_named_rows(const Table& first, const Table& second, bool& by_name
   // Every row of SECOND looked up as though its names were unique. They are when no two of its
   // rows found the same row of FIRST (FIRST's names are unique) and no two of the rows FIRST
   // lacks have the same name.
-  const size_t threads = match_threads(second.rows(), second.text_bytes());
+  const size_t threads = row_threads(second.rows(), second.text_bytes());
   std::vector<size_t> found(threads, 0);
   std::vector<std::vector<size_t>> missing(threads);
   on_threads(threads, [&](size_t t) {
@@ -692,7 +692,7 @@ Matching match_rows_through(const Table& first, const Table& second, const Match
   Matching rows;
   rows.first_of_second.assign(second.rows(), kNone);
   rows.second_of_first.assign(first.rows(), kNone);
-  const size_t threads = match_threads(second.rows(), second.text_bytes());
+  const size_t threads = row_threads(second.rows(), second.text_bytes());
   on_threads(threads, [&](size_t t) {
     const auto [from, to] = share(second.rows(), threads, t);
     for (size_t r = from; r < to; ++r) {

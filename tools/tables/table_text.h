@@ -194,6 +194,11 @@ size_t thread_parts();
 // once every part has ended.
 void on_threads(size_t parts, const std::function<void(size_t)>& work);
 
+// The threads worth going through `rows` rows of a table of `bytes` bytes (1 for a small table),
+// and the rows [first, second) of thread t of `threads`.
+size_t row_threads(size_t rows, size_t bytes);
+std::pair<size_t, size_t> share(size_t rows, size_t threads, size_t t);
+
 // Rows or columns of two versions identified with each other: for each index of one version the
 // index of the same row or column in the other one, or kNone when that version lacks it.
 struct Matching {
